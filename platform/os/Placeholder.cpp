@@ -1,0 +1,2 @@
+// placeholder until the kernel layer lands
+namespace tvlm_os_placeholder {}

@@ -1,0 +1,173 @@
+#include "APlugin.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "APluginEditor.h"
+#include "APluginEngine.h"
+
+namespace {
+
+constexpr const char* kEffectName = "Tarvelo Meter";
+constexpr const char* kVendorName = "Tarvelo Audio Engineering";
+constexpr VstInt32 kVendorVersion = 2000;
+constexpr const char* kParameterNames[kNumParams] = {"Calibration", "Overs", "Kxx", "Method", "Peakhold",
+                                                     "Noise Type"};
+
+// Truncation toward zero that stays defined for values outside the integer range.
+int wholePart(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return std::numeric_limits<int>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+bool validIndex(VstInt32 index) { return index >= 0 && index < kNumParams; }
+
+}  // namespace
+
+APlugin::APlugin(audioMasterCallback master) : AudioEffectX(master, 1, kNumParams) {
+    canProcessReplacing(true);
+    canDoubleReplacing(false);
+    programs = std::make_unique<APluginProgram[]>(1);
+    setEditor(new APluginEditor(this));
+    engine = std::make_unique<APluginEngine>(static_cast<APluginEditor*>(editor));
+    if (programs) setProgram(0);
+    setNumInputs(2);
+    setNumOutputs(2);
+    setUniqueID(vstFourCC('T', 'V', 'L', 'M'));
+    if (engine) engine->reset();
+    AudioEffectX::resume();
+}
+
+APlugin::~APlugin() {
+    programs.reset();
+    engine.reset();
+}
+
+APluginEditor* APlugin::getPluginEditor() { return static_cast<APluginEditor*>(editor); }
+
+void APlugin::suspend() {
+    if (engine) engine->clearReadings();
+}
+
+void APlugin::resume() {
+    if (engine) engine->reset();
+    AudioEffectX::resume();
+}
+
+void APlugin::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+    engine->process(inputs, outputs, sampleFrames);
+}
+
+void APlugin::applyParameter(VstInt32 index, float value) {
+    engine->parameterChanged(index, value);
+    if (!validIndex(index)) return;
+    programs[curProgram].values[index] = value;
+    parameterValues[index] = value;
+    if (editor) static_cast<APluginEditor*>(editor)->setParameter(index, value);
+}
+
+float APlugin::getParameter(VstInt32 index) { return validIndex(index) ? parameterValues[index] : 0.0f; }
+
+void APlugin::setProgram(VstInt32 program) {
+    curProgram = program;
+    for (VstInt32 i = 0; i < kNumParams; ++i) applyParameter(i, programs[curProgram].values[i]);
+}
+
+void APlugin::setProgramName(char* name) {
+    // Hosts may hand longer texts than the slot holds: keep what fits, always terminated.
+    std::snprintf(programs[curProgram].name, kProgramNameSize, "%s", name);
+}
+
+void APlugin::getProgramName(char* name) {
+    const char* current = programs[curProgram].name;
+    if (std::strcmp(current, "Default") == 0)
+        std::snprintf(name, kProgramNameSize, "%.7s %d", current, curProgram + 1);
+    else
+        std::strcpy(name, current);
+}
+
+bool APlugin::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
+    if (index != 0) return false;
+    std::strcpy(text, programs[0].name);
+    return true;
+}
+
+void APlugin::getParameterLabel(VstInt32 index, char* label) { getParameterName(index, label); }
+
+void APlugin::getParameterName(VstInt32 index, char* text) {
+    if (validIndex(index)) std::strcpy(text, kParameterNames[index]);
+}
+
+void APlugin::getParameterDisplay(VstInt32 index, char* text) {
+    if (!validIndex(index)) return;
+    const float value = parameterValues[index];
+    const int whole = wholePart(value);
+    switch (index) {
+        case kParamCalibration: {
+            static constexpr const char* kRouting[] = {"Off", "L", "R", "L/R"};
+            if (whole >= 0 && whole <= 3) std::strcpy(text, kRouting[whole]);
+            break;
+        }
+        case kParamOvers:
+            if (whole >= 0 && whole <= 8)
+                std::snprintf(text, kVstMaxParamStrLen, "%d", whole + 1);
+            else if (whole == 9)
+                std::strcpy(text, "OS");
+            break;
+        default:
+            // Host buffers are small; an absurd value must not overrun them.
+            std::snprintf(text, kVstMaxParamStrLen, "%.1f", static_cast<double>(value));
+            break;
+    }
+}
+
+bool APlugin::getEffectName(char* name) {
+    std::strcpy(name, kEffectName);
+    return true;
+}
+
+bool APlugin::getVendorString(char* text) {
+    std::strcpy(text, kVendorName);
+    return true;
+}
+
+bool APlugin::getProductString(char* text) {
+    std::strcpy(text, kEffectName);
+    return true;
+}
+
+VstInt32 APlugin::getVendorVersion() { return kVendorVersion; }
+
+VstInt32 APlugin::getPlugCategory() { return kPlugCategMastering; }
+
+bool APlugin::canParameterBeAutomated(VstInt32 /*index*/) { return false; }
+
+VstInt32 APlugin::canDo(char* text) {
+    static constexpr const char* kYes[] = {"plugAsChannelInsert", "plugAsSend", "1in1out", "1in2out", "2in2out"};
+    static constexpr const char* kNo[] = {"sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents",
+                                          "receiveVstMidiEvent", "receiveVstTimeInfo", "offline",
+                                          "midiProgramNames",   "bypass",           "noRealTime"};
+    for (const char* s : kYes)
+        if (std::strcmp(text, s) == 0) return 1;
+    for (const char* s : kNo)
+        if (std::strcmp(text, s) == 0) return -1;
+    return 0;
+}
+
+// A meter has no tail: 1 tells hosts "none" (0 would mean "unknown").
+VstInt32 APlugin::getGetTailSize() { return 1; }
+
+bool APlugin::setProcessPrecision(VstInt32 precision) { return precision == kVstProcessPrecision32; }
+
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
+    try {
+        return new APlugin(audioMaster);
+    } catch (...) {
+        return nullptr;
+    }
+}

@@ -1,0 +1,66 @@
+// The effect object the host talks to: identity, audio entry, parameters and the one program.
+// Owns the program slots, the editor (through the base) and the meter engine.
+#pragma once
+
+#include <memory>
+
+#include "APluginProgram.h"
+#include "AudioEffectX.h"
+#include "EngineSettings.h"
+
+class APluginEngine;
+class APluginEditor;
+
+enum ParameterIndex : VstInt32 {
+    kParamCalibration = 0,
+    kParamOvers = 1,
+    kParamKxx = 2,
+    kParamMethod = 3,
+    kParamPeakhold = 4,
+    kParamNoiseType = 5,
+};
+
+class APlugin : public AudioEffectX {
+public:
+    explicit APlugin(audioMasterCallback audioMaster);
+    ~APlugin() override;
+
+    void suspend() override;
+    void resume() override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    float getParameter(VstInt32 index) override;
+    void setProgram(VstInt32 program) override;
+    void setProgramName(char* name) override;
+    void getProgramName(char* name) override;
+    void getParameterLabel(VstInt32 index, char* label) override;
+    void getParameterDisplay(VstInt32 index, char* text) override;
+    void getParameterName(VstInt32 index, char* text) override;
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
+    bool getEffectName(char* name) override;
+    bool getVendorString(char* text) override;
+    bool getProductString(char* text) override;
+    VstInt32 getVendorVersion() override;
+    VstInt32 getPlugCategory() override;
+
+    // Answers for requests a meter that ignores host parameter changes must still handle.
+    bool canParameterBeAutomated(VstInt32 index) override;
+    VstInt32 canDo(char* text) override;
+    VstInt32 getGetTailSize() override;
+    bool setProcessPrecision(VstInt32 precision) override;
+
+    // Every change of a parameter value goes through here.
+    virtual void applyParameter(VstInt32 index, float value);
+
+    APluginEngine* getEngine() { return engine.get(); }
+    APluginEditor* getPluginEditor();
+    EngineSettings& getSettings() { return settings; }
+
+private:
+    std::unique_ptr<APluginEngine> engine;
+    EngineSettings settings;
+    std::unique_ptr<APluginProgram[]> programs;
+    float parameterValues[kNumParams] = {};
+};
+
+// The host's factory: one effect per call, null when creation fails.
+AudioEffect* createEffectInstance(audioMasterCallback audioMaster);
