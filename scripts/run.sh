@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Main job: set up, build the plug-in, load it in our command-line host with a built-in test signal,
+# and render the editor after processing that signal to build/release/editor.png.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+jobs="$(nproc)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render >/dev/null
+echo
+./build/release/tools/tvlm-host/tvlm-host --module ./build/release/TarveloMeter.so
+echo
+./build/release/tools/tvlm-render/tvlm-render --out ./build/release/editor.png "$@"
+echo "Plug-in: $root/build/release/TarveloMeter.so"

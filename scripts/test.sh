@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Every test: a release build (warnings as errors), then the whole suite again under
+# AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash scripts/setup.sh
+jobs="$(nproc)"
+presets=("${@:-release asan tsan}")
+status=0
+for preset in ${presets[*]}; do
+  echo "=== $preset build ==="
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  echo "=== $preset tests ==="
+  # TSan needs a fixed address layout on kernels with high mmap randomisation.
+  runner=()
+  if [ "$preset" = tsan ] && command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
+  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600; then
+    status=1
+  fi
+done
+exit $status
