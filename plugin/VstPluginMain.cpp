@@ -17,10 +17,9 @@ AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
     return effect ? effect->getAeffect() : nullptr;
 }
 
-// A function cannot be called main in C++; the assembler name gives the same entry that name.
-#if defined(_WIN32)
-TVLM_EXPORT AEffect* mainEntry(audioMasterCallback audioMaster) asm("main");
-#else
+// A function cannot be called main in C++; on ELF the assembler name gives the same entry that
+// name, on Windows the module definition file exports VSTPluginMain a second time as main.
+#if !defined(_WIN32)
 TVLM_EXPORT AEffect* mainEntry(audioMasterCallback audioMaster) __asm__("main");
-#endif
 AEffect* mainEntry(audioMasterCallback audioMaster) { return VSTPluginMain(audioMaster); }
+#endif
