@@ -1,0 +1,64 @@
+#include "VstModule.h"
+
+#include <cstring>
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+#if defined(_WIN32)
+void* openLibrary(const std::string& path) { return reinterpret_cast<void*>(LoadLibraryA(path.c_str())); }
+void closeLibrary(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+void* findSymbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), name));
+}
+std::string libraryError() { return "system error " + std::to_string(GetLastError()); }
+#else
+void* openLibrary(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+void closeLibrary(void* handle) { dlclose(handle); }
+void* findSymbol(void* handle, const char* name) { return dlsym(handle, name); }
+std::string libraryError() {
+    const char* text = dlerror();
+    return text ? text : "unknown error";
+}
+#endif
+
+}  // namespace
+
+VstModule::~VstModule() { unload(); }
+
+bool VstModule::load(const std::string& path) {
+    unload();
+    handle = openLibrary(path);
+    if (!handle) {
+        lastError = "cannot load " + path + ": " + libraryError();
+        return false;
+    }
+    for (const char* name : {"VSTPluginMain", "main"}) {
+        if (void* symbol = findSymbol(handle, name)) {
+            // Object and function pointers share one representation on every platform a VST host runs.
+            static_assert(sizeof(symbol) == sizeof(EntryProc));
+            std::memcpy(&entryProc, &symbol, sizeof(entryProc));
+            entrySymbol = name;
+            return true;
+        }
+    }
+    lastError = path + " exports neither VSTPluginMain nor main";
+    unload();
+    return false;
+}
+
+void VstModule::unload() {
+    if (handle) closeLibrary(handle);
+    handle = nullptr;
+    entryProc = nullptr;
+    entrySymbol.clear();
+}
+
+AEffect* VstModule::instantiate(audioMasterCallback callback) const {
+    return entryProc ? entryProc(callback) : nullptr;
+}
