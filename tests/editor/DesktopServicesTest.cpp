@@ -1,0 +1,148 @@
+#include "DesktopServices.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace {
+
+// Stand-in desktop helpers on a private PATH: each records its arguments, one per line.
+class DesktopServicesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("tvlm-desktop-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir);
+        const char* old = std::getenv("PATH");
+        savedPath = old ? old : "";
+        setenv("PATH", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        setenv("PATH", savedPath.c_str(), 1);
+        std::filesystem::remove_all(dir);
+    }
+    void helper(const std::string& name, const std::string& body) {
+        const auto p = dir / name;
+        std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir / (name + ".args")).string()
+                         << "'\nPATH=/usr/bin:/bin\n" << body << "\n";
+        chmod(p.c_str(), 0755);
+    }
+    std::vector<std::string> argsOf(const std::string& name) {
+        std::vector<std::string> lines;
+        std::ifstream in(dir / (name + ".args"));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    bool waitForFile(const std::filesystem::path& p) {
+        for (int i = 0; i < 200 && !std::filesystem::exists(p); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return std::filesystem::exists(p);
+    }
+
+    std::filesystem::path dir;
+    std::string savedPath;
+};
+
+TEST_F(DesktopServicesTest, OpenerGetsThePathAsOneArgumentAndIsReaped) {
+    helper("xdg-open", "touch '" + (dir / "done").string() + "'");
+    const std::string doc = "/tmp/a b; $(touch pwned) 'c'.html";
+    ASSERT_TRUE(DesktopServices::openDocument(doc));
+    ASSERT_TRUE(waitForFile(dir / "done"));
+    EXPECT_EQ(argsOf("xdg-open"), std::vector<std::string>{doc});
+    EXPECT_FALSE(std::filesystem::exists("pwned"));
+    // The reaper collects the child: soon no child of ours is left to wait for.
+    int status = 0;
+    pid_t r = 0;
+    for (int i = 0; i < 200; ++i) {
+        r = waitpid(-1, &status, WNOHANG);
+        if (r == -1 && errno == ECHILD) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(r, -1);
+    EXPECT_EQ(errno, ECHILD);
+}
+
+TEST_F(DesktopServicesTest, OpenerDoesNotWaitForTheDocumentToClose) {
+    helper("xdg-open", "sleep 2");
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(DesktopServices::openDocument("/x.html"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+}
+
+TEST_F(DesktopServicesTest, MissingOpenerOrEmptyPathFails) {
+    EXPECT_FALSE(DesktopServices::openDocument("/x.html"));
+    EXPECT_FALSE(DesktopServices::openDocument(""));
+}
+
+TEST_F(DesktopServicesTest, ZenityChoiceCancelAndFailure) {
+    const struct {
+        const char* body;
+        DesktopServices::DialogOutcome outcome;
+        const char* path;
+    } cases[] = {
+        {"echo '/home/u/my prog.fxp'", DesktopServices::DialogOutcome::Chosen, "/home/u/my prog.fxp"},
+        {"exit 1", DesktopServices::DialogOutcome::Cancelled, ""},
+        {"echo; exit 0", DesktopServices::DialogOutcome::Cancelled, ""},
+        {"exit 255", DesktopServices::DialogOutcome::Unavailable, ""},
+    };
+    for (const auto& c : cases) {
+        helper("zenity", c.body);
+        const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "Load program",
+                                                        "/home/u/x.fxp", "VST program", "*.fxp");
+        EXPECT_EQ(choice.outcome, c.outcome) << c.body;
+        EXPECT_EQ(choice.path, c.path) << c.body;
+    }
+    const auto args = argsOf("zenity");
+    EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--title=Load program",
+                                              "--file-filter=VST program (*.fxp) | *.fxp", "--filename=/home/u/x.fxp"}));
+}
+
+TEST_F(DesktopServicesTest, SaveDialogAsksBeforeOverwriting) {
+    helper("zenity", "echo /s.fxp");
+    const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Save, "Save program", "", "VST program",
+                                                    "*.fxp");
+    EXPECT_EQ(choice.path, "/s.fxp");
+    const auto args = argsOf("zenity");
+    EXPECT_NE(std::find(args.begin(), args.end(), "--save"), args.end());
+    EXPECT_NE(std::find(args.begin(), args.end(), "--confirm-overwrite"), args.end());
+}
+
+TEST_F(DesktopServicesTest, KdialogWhenZenityIsMissing) {
+    helper("kdialog", "echo /k.fxp");
+    const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Save, "Save program", "/k.fxp",
+                                                    "VST program", "*.fxp");
+    EXPECT_EQ(choice.outcome, DesktopServices::DialogOutcome::Chosen);
+    EXPECT_EQ(argsOf("kdialog"), (std::vector<std::string>{"--title", "Save program", "--getsavefilename", "/k.fxp",
+                                                           "*.fxp|VST program"}));
+}
+
+TEST_F(DesktopServicesTest, NoDialogProgramMeansUnavailable) {
+    EXPECT_EQ(DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "t", "", "n", "*.fxp").outcome,
+              DesktopServices::DialogOutcome::Unavailable);
+}
+
+TEST_F(DesktopServicesTest, ConfigDirectoryFollowsXdg) {
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(DesktopServices::userConfigDirectory(), "/cfg");
+    setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+    setenv("HOME", "/home/u", 1);
+    EXPECT_EQ(DesktopServices::userConfigDirectory(), "/home/u/.config");
+    if (oldConfig)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
