@@ -39,10 +39,8 @@ bool VstModule::load(const std::string& path) {
         return false;
     }
     for (const char* name : {"VSTPluginMain", "main"}) {
-        if (void* symbol = findSymbol(handle, name)) {
-            // Object and function pointers share one representation on every platform a VST host runs.
-            static_assert(sizeof(symbol) == sizeof(EntryProc));
-            std::memcpy(&entryProc, &symbol, sizeof(entryProc));
+        if (EntryProc proc = entryNamed(name)) {
+            entryProc = proc;
             entrySymbol = name;
             return true;
         }
@@ -57,6 +55,16 @@ void VstModule::unload() {
     handle = nullptr;
     entryProc = nullptr;
     entrySymbol.clear();
+}
+
+VstModule::EntryProc VstModule::entryNamed(const char* name) const {
+    if (!handle) return nullptr;
+    void* symbol = findSymbol(handle, name);
+    // Object and function pointers share one representation on every platform a VST host runs.
+    static_assert(sizeof(symbol) == sizeof(EntryProc));
+    EntryProc proc = nullptr;
+    std::memcpy(&proc, &symbol, sizeof(proc));
+    return proc;
 }
 
 AEffect* VstModule::instantiate(audioMasterCallback callback) const {

@@ -26,6 +26,9 @@ public:
     const std::string& entryName() const { return entrySymbol; }
     const std::string& error() const { return lastError; }
 
+    // The entry under one particular exported name, or null.
+    EntryProc entryNamed(const char* name) const;
+
     // A new effect from the entry, or null (also null when no module is loaded).
     AEffect* instantiate(audioMasterCallback callback) const;
 
