@@ -1,2 +1,0 @@
-// placeholder until the kernel layer lands
-namespace tvlm_os_placeholder {}
