@@ -1,0 +1,26 @@
+// The editor's worker: at its interval it refreshes the editor's meters while holding the thread's
+// own mutex, so Start, Stop and SetThreadType wait for a refresh in progress.
+#pragma once
+
+#include "CThread.h"
+
+class APluginEditor;
+
+class CIncrementThread final : public CThread {
+public:
+    CIncrementThread() = default;
+    // Stops the thread first: the task must never run on a half-destroyed object.
+    ~CIncrementThread() override;
+    CIncrementThread(const CIncrementThread&) = delete;
+    CIncrementThread& operator=(const CIncrementThread&) = delete;
+
+    // Keeps the editor (not owned) and starts; answers what Start answers.
+    bool StartWithEditor(APluginEditor* editor);
+
+protected:
+    using CThread::OnTask;
+    bool OnTask() override;
+
+private:
+    APluginEditor* editor = nullptr;  // guarded by the thread's mutex
+};
