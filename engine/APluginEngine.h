@@ -2,8 +2,13 @@
 // publication into the editor's meter readings. One per effect instance.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
+#include "EngineSettings.h"
+#include "PinkNoise.h"
+#include "RealFft.h"
 #include "VstAbi.h"
 
 class APlugin;
@@ -20,7 +25,9 @@ public:
     // Audio thread.
     void process(float** inputs, float** outputs, VstInt32 sampleFrames);
 
-    // User-interface thread.
+    // User-interface thread. parameterChanged, clearMeasurements and clearOversCounters only leave
+    // requests that the audio thread takes up at the start of its next block; reset runs while
+    // processing is stopped.
     void parameterChanged(VstInt32 index, float value);
     void reset();
     void clearMeasurements();
@@ -31,8 +38,81 @@ public:
     using Clock = std::int64_t (*)();
     void setClock(Clock clock);
 
+    static constexpr int kFftLength = 2048;
+    static constexpr int kNoiseBlock = 1024;
+
+    // One block's statistics in meter order, and the block minimum of the correlation.
+    struct BlockStatistics {
+        std::int32_t level[4];
+        double minCorrelation;
+    };
+
 private:
-    // Filled in by the engine implementation.
-    struct State;
-    State* state = nullptr;
+    friend class APluginEngineInspector;  // tests
+
+    enum Request : std::uint32_t {
+        kRequestClearMeasurements = 1u << 0,
+        kRequestClearOvers = 1u << 1,
+        kRequestOversLength = 1u << 2,
+        kRequestNoiseLevel = 1u << 3,
+        kRequestBandPass = 1u << 4,
+    };
+
+    void takeRequests();
+    void applyClearMeasurements();
+    void updateNoiseLevel();
+    void updateOversLength();
+    void useSampleRate();
+    void switchBandPass(std::int32_t on);
+    void runNoisePass(float** outputs, int sampleFrames, std::int32_t calibrationNow);
+    void noiseBlockBoundary();
+    void measure(const float* left, const float* right, int sampleFrames, BlockStatistics& stats);
+    void restartNonFiniteState();
+    void publish(const BlockStatistics& stats);
+
+    std::int32_t oversCounter[2] = {};
+    APluginEditor* editor = nullptr;
+    APlugin* effect = nullptr;
+    std::unique_ptr<RealFft> fft;
+    std::int32_t oversLength = 1;
+    double peakEnvelope[2] = {};
+    double meanSquare[2] = {};
+    double correlation = 0.0;
+    double weightingInput[2][6] = {};
+    double weightingOutput[2][6] = {};
+    std::int32_t fullScaleRun[2] = {};
+    std::int32_t overPending[2] = {};
+    std::int32_t holdValue[4] = {};
+    std::int32_t maxValue[4] = {};
+    std::int64_t holdTime[4] = {};
+    PinkNoise pinkNoise[2];
+    alignas(16) double kernelSpectrum[kFftLength] = {};
+    alignas(16) double noiseBlock[2][kFftLength] = {};
+    alignas(16) double filteredNoise[2][kFftLength] = {};
+    alignas(16) double noiseSpectrum[2][kFftLength] = {};
+    alignas(16) double noiseTail[2][kNoiseBlock] = {};
+    std::int32_t noisePosition = 0;
+    std::int32_t firstNoiseBlock = 0;
+    double releaseCoefficient = 0.0;
+    double meanSquareCoefficient = 0.0;
+    double correlationCoefficient = 0.0;
+    double noiseLevel = 0.0;
+    double weighting[13] = {};
+    std::int32_t sampleRate = 0;
+    std::int32_t bandPassNoise = 0;
+    std::uint8_t signalPresent = 0;
+
+    // The settings the effect holds; an engine without an effect keeps its own.
+    EngineSettings ownSettings;
+    EngineSettings* settings = &ownSettings;
+
+    // Written by the user-interface thread, taken by the audio thread.
+    std::atomic<std::uint32_t> requests{0};
+    std::atomic<std::int32_t> requestedBandPass{0};
+    std::atomic<Clock> clock;
+
+    // Call counts since construction, for checking the effect's start-up order.
+    std::int32_t parameterChangeCount[6] = {};
+    std::int32_t resetCount = 0;
+    std::int32_t parameterChangesBeforeFirstReset = -1;
 };
