@@ -3,9 +3,17 @@
 // 1/N factor; rescale applies it. One thread at a time: the scratch buffer is shared.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 class RealFft {
 public:
+    // Butterfly code paths; the constructor picks the widest the processor runs.
+    enum class Isa { generic, sse2, avx2 };
+
     explicit RealFft(int length);
+    // Forces a code path (tests, benchmarks); one the processor lacks falls back to the best it has.
+    RealFft(int length, Isa isa);
     ~RealFft();
 
     RealFft(const RealFft&) = delete;
@@ -19,7 +27,32 @@ public:
     void rescale(double* x) const;
 
     int getLength() const { return length; }
+    int getBitCount() const { return bitCount; }
+    const std::int32_t* getBitReversal() const { return bitReversal.get(); }
+    // Null when the length is 8 or less.
+    const double* getCosTable() const { return cosTable.get(); }
+    Isa getIsa() const { return isa; }
+
+    static bool isSupported(Isa isa);
+    static Isa bestIsa();
 
 private:
+    // cos(2*pi*k/N) and sin(2*pi*k/N) from the tables, for any k >= 0.
+    double unitCos(int k) const;
+    double unitSin(int k) const;
+    double quarterCos(int r) const;
+    void buildTwiddles();
+
+    std::unique_ptr<std::int32_t[]> bitReversal;
+    std::unique_ptr<double[]> cosTable;
+    double sqrt2Half;
     int length;
+    int bitCount;
+    std::unique_ptr<double[]> buffer;
+
+    // Radix-4 stage twiddles, per stage w1, w2, w3 as real and imaginary runs, then 0.5 * W_N^k
+    // for the real split (real run, then imaginary run).
+    std::unique_ptr<double[]> stageTwiddles;
+    std::unique_ptr<double[]> splitTwiddles;
+    Isa isa;
 };
