@@ -1,0 +1,13 @@
+// Writes the C++ source that embeds the encoded pictures and maps ids to them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+class ResourceSourceWriter {
+public:
+    // Identical pictures (the default and the plain background) share one array.
+    static void write(const std::string& path, const std::map<int, std::vector<std::uint8_t>>& files);
+};

@@ -1,0 +1,42 @@
+// tvlm_artwork_snapshots: PNG views of the artwork for people to judge.
+#include "ArtworkSet.h"
+#include "FontFace.h"
+#include "PngWriter.h"
+#include "SnapshotComposer.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: tvlm_artwork_snapshots <font-dir> <out-dir>\n");
+        return 2;
+    }
+    try {
+        const std::string out = argv[2];
+        const std::map<int, Canvas> art = ArtworkSet(argv[1]).paint();
+        const FontFace regular(std::string(argv[1]) + "/LiberationSans-Regular.ttf");
+        const SnapshotComposer composer(art, regular);
+        const struct {
+            MeterScale::Kind kind;
+            const char* name;
+        } scales[] = {{MeterScale::Kind::Plain, "plain"},
+                      {MeterScale::Kind::K20, "k20"},
+                      {MeterScale::Kind::K14, "k14"},
+                      {MeterScale::Kind::K12, "k12"}};
+        for (const auto& s : scales) {
+            const Canvas window = composer.window(s.kind);
+            PngWriter::write(out + "/window_" + s.name + ".png", window);
+            PngWriter::write(out + "/window_" + s.name + "_x3.png", SnapshotComposer::enlarge(window, 3));
+        }
+        for (int id : {128, 134, 135, 136, 137, 143})
+            PngWriter::write(out + "/bitmap_" + std::to_string(id) + ".png", art.at(id));
+        PngWriter::write(out + "/parts_x4.png", composer.partsSheet(4));
+        PngWriter::write(out + "/bars_x2.png", composer.barSheet(2));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tvlm_artwork_snapshots: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
