@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""A headless Ardour session passes audio through the module unchanged.
+
+On the dummy audio backend, a stereo bus runs a deterministic test source, then the device under
+test, then a checker that compares every sample with what the source made. Tarvelo Meter must
+pass every sample at each rate; a control run with a -6 dB gain in its place must be caught, or
+the checker is not doing its job.
+
+Usage: ardour_session_test.py MODULE [--sanitizer-build]
+"""
+
+import os
+import re
+import shutil
+import sys
+
+from ardour_tools import Ardour, Workspace, fail, skip_if_sanitized
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SECONDS = 3
+RESULT = re.compile(r"TVLM-RESULT frames=(\d+) differing=(\d+) first=(-?\d+) channel=(\d) "
+                    r"expected=(\S+) got=(\S+)")
+
+RUNS = [
+    # name, device under test, sample rate, must pass unchanged
+    ("meter at 44100 Hz", "meter", 44100, True),
+    ("meter at 96000 Hz", "meter", 96000, True),
+    ("control: -6 dB gain instead of the meter", "gain", 44100, False),
+]
+
+
+def run_session(work, ardour, name, dut, rate):
+    session_dir = os.path.join(work.root, f"session-{dut}-{rate}")
+    with open(os.path.join(HERE, "session_check.lua")) as template:
+        script = (template.read().replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
+                  .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate)))
+    script_path = os.path.join(work.root, f"check-{dut}-{rate}.lua")
+    with open(script_path, "w") as out:
+        out.write(script)
+    result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
+    output = result.stdout + result.stderr
+    chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
+    match = RESULT.search(output)
+    if not match:
+        print(output)
+        fail(f"{name}: the session did not report a result")
+    frames, differing, first, channel = (int(v) for v in match.groups()[:4])
+    expected, got = match.group(5), match.group(6)
+    if frames < SECONDS * rate:
+        print(output)
+        fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}")
+    return chain, frames, differing, first, channel, expected, got
+
+
+def main(argv):
+    skip_if_sanitized(argv)
+    module = argv[1]
+    ardour = Ardour()
+    with Workspace(ardour, module) as work:
+        result, found = work.scan()
+        if not any(info.get("name") == "Tarvelo Meter" for info in found):
+            print(result.stdout + result.stderr)
+            fail("Ardour's scanner did not list Tarvelo Meter")
+        scripts = os.path.join(ardour.user_config_dir(work.env), "scripts")
+        os.makedirs(scripts, exist_ok=True)
+        for name in ("tvlm_test_source.lua", "tvlm_test_checker.lua"):
+            shutil.copy(os.path.join(HERE, name), scripts)
+
+        failures = []
+        for name, dut, rate, must_pass in RUNS:
+            chain, frames, differing, first, channel, expected, got = run_session(work, ardour, name, dut, rate)
+            # Ardour's own latency-compensation delay line carries an address in its name.
+            shown = [c.rsplit(" ", 1)[0] for c in chain if not c.startswith("latcomp-")]
+            print(f"{name}: {' > '.join(shown)}")
+            side = "left" if channel == 0 else "right"
+            detail = (f"{differing} of {2 * frames} samples differ" if differing else
+                      f"all {2 * frames} samples unchanged")
+            if differing:
+                detail += f"; first at frame {first}, {side}: expected {expected}, got {got}"
+            print(f"  {detail}")
+            if must_pass and differing:
+                failures.append(f"{name}: the audio changed")
+            if not must_pass and not differing:
+                failures.append(f"{name}: the checker missed a -6 dB change")
+            if not any(("Tarvelo Meter" if dut == "meter" else "ACE Amplifier") in c and c.endswith(" active")
+                       for c in chain):
+                failures.append(f"{name}: the device under test is not active in the chain")
+        if failures:
+            fail("; ".join(failures))
+        print(f"PASS: Ardour {ardour.major} passes every sample through Tarvelo Meter; the control run was caught")
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,54 @@
+-- Headless session: a stereo bus with test source -> device under test -> checker, on the dummy
+-- backend. Filled in by ardour_session_test.py: @DUT@ ("meter" or "gain"), @SESSION_DIR@, @SECONDS@,
+-- @RATE@.
+local dut = "@DUT@"
+local seconds = @SECONDS@
+local rate = @RATE@
+
+local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
+assert (backend, "no dummy audio backend")
+backend:set_device_name ("Silence")
+assert (create_session ("@SESSION_DIR@", "tvlm", rate), "cannot create the session")
+
+local routes = Session:new_audio_route (2, 2, nil, 1, "TVLM Bus", ARDOUR.PresentationInfo.Flag.AudioBus,
+                                        ARDOUR.PresentationInfo.max_order)
+assert (routes:size () == 1, "cannot add the bus")
+local bus = routes:front ()
+
+local function insert (proc, index, what)
+	assert (not proc:isnil (), "cannot create " .. what)
+	assert (bus:add_processor_by_index (proc, index, nil, true) == 0, "cannot insert " .. what)
+end
+
+insert (ARDOUR.LuaAPI.new_luaproc (Session, "TVLM Test Source"), 0, "the test source")
+if dut == "meter" then
+	insert (ARDOUR.LuaAPI.new_plugin (Session, "Tarvelo Meter", ARDOUR.PluginType.LXVST, ""), 1, "Tarvelo Meter")
+else
+	local gain = ARDOUR.LuaAPI.new_luaproc (Session, "ACE Amplifier")
+	insert (gain, 1, "the control gain")
+	ARDOUR.LuaAPI.set_processor_param (gain, 0, -6)
+end
+local checker = ARDOUR.LuaAPI.new_luaproc (Session, "TVLM Test Checker")
+insert (checker, 2, "the checker")
+
+local i = 0
+while true do
+	local proc = bus:nth_processor (i)
+	if proc:isnil () then break end
+	print (string.format ("TVLM-CHAIN %d %s %s", i, proc:display_name (), proc:active () and "active" or "inactive"))
+	i = i + 1
+end
+
+local shmem = checker:to_insert ():plugin (0):to_luaproc ():shmem ()
+local result = shmem:to_int (0):array ()
+local values = shmem:to_float (4):array ()
+local wanted = math.floor (seconds * rate)
+local waited = 0
+while result[1] < wanted and waited < seconds + 30 do
+	ARDOUR.LuaAPI.usleep (100000)
+	waited = waited + 0.1
+end
+
+print (string.format ("TVLM-RESULT frames=%d differing=%d first=%d channel=%d expected=%.9g got=%.9g",
+                      result[1], result[2], result[3], result[4], values[1], values[2]))
+close_session ()
