@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +24,13 @@ std::string isaName(Isa isa) {
     }
     return "unknown";
 }
+
+}  // namespace
+
+// Found by argument-dependent lookup, so parameter values print as names.
+void PrintTo(RealFft::Isa isa, std::ostream* os) { *os << isaName(isa); }
+
+namespace {
 
 std::vector<double> randomSequence(int n, unsigned seed) {
     std::mt19937 rng(seed);
@@ -248,6 +257,34 @@ TEST_P(RealFftCase, SpectrumProductIsCircularConvolution) {
         EXPECT_NEAR(c[static_cast<std::size_t>(i)], direct, 1e-13 * std::sqrt(static_cast<double>(len)))
             << "value " << i;
     }
+}
+
+// Each object owns its scratch space: objects on different threads do not disturb each other.
+TEST_P(RealFftCase, ObjectsOnTwoThreadsAreIndependent) {
+    const std::vector<double> a = randomSequence(n(), 8u);
+    const std::vector<double> b = randomSequence(n(), 9u);
+    const std::vector<double> expectedA = forward(a);
+    RealFft other(n(), isa());
+    std::vector<double> expectedB(size());
+    other.doFft(expectedB.data(), b.data());
+    bool sameA = true, sameB = true;
+    std::thread worker([&] {
+        std::vector<double> f(size()), y(size());
+        for (int round = 0; round < 200; ++round) {
+            other.doFft(f.data(), b.data());
+            sameB = sameB && f == expectedB;
+            other.doIfft(f.data(), y.data());
+        }
+    });
+    std::vector<double> f(size()), y(size());
+    for (int round = 0; round < 200; ++round) {
+        fft->doFft(f.data(), a.data());
+        sameA = sameA && f == expectedA;
+        fft->doIfft(f.data(), y.data());
+    }
+    worker.join();
+    EXPECT_TRUE(sameA);
+    EXPECT_TRUE(sameB);
 }
 
 TEST(RealFftTables, BitCountAndBitReversal) {
