@@ -13,6 +13,11 @@
 #include "EffectFixture.h"
 #include "TestSignal.h"
 
+#if defined(__SSE__) || defined(_M_X64) || defined(_M_IX86)
+#include <xmmintrin.h>
+#define TVLM_HAVE_MXCSR 1
+#endif
+
 namespace {
 
 constexpr float kUnwritten = 12345.0f;
@@ -127,6 +132,22 @@ TEST_F(Processing, NonFiniteAndExtremeSamplesPassUnchanged) {
     // And ordinary audio afterwards still passes.
     EXPECT_EQ(runThrough(*fx, twoSeconds(), 512, false), "");
 }
+
+#if defined(TVLM_HAVE_MXCSR)
+// The effect may flush denormals while it works, but the host's floating-point mode (rounding,
+// flush-to-zero, denormals-are-zero, exception masks) must be as it was when the call returns.
+// The low six bits are sticky exception flags that any arithmetic may raise.
+unsigned int floatingPointMode() { return _mm_getcsr() & ~0x3Fu; }
+
+TEST_F(Processing, LeavesTheHostsFloatingPointModeAlone) {
+    const unsigned int before = floatingPointMode();
+    EXPECT_EQ(runThrough(*fx, twoSeconds(), 512, false), "");
+    EXPECT_EQ(floatingPointMode(), before);
+    fx->suspend();
+    fx->resume();
+    EXPECT_EQ(floatingPointMode(), before);
+}
+#endif
 
 class SampleRate : public ::testing::TestWithParam<float> {};
 
