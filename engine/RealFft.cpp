@@ -1,6 +1,5 @@
 #include "RealFft.h"
 
-#include <cassert>
 #include <cmath>
 
 #if defined(__GNUC__) && (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__)))
@@ -132,6 +131,13 @@ inline void store4Interleaved(double* p, V a, V b, V c, V d) {
 // Below this length the vector passes would be narrower than their registers.
 constexpr int kMinVectorLength = 32;
 
+// The largest power of two not above n, and at least 1: the tables are laid out for powers of two.
+int powerOfTwoLength(int n) {
+    int p = 1;
+    while (p <= n / 2) p *= 2;
+    return p;
+}
+
 int passCount(int half) {
     int bits = 0;
     while ((1 << (bits + 1)) <= half) ++bits;
@@ -167,10 +173,12 @@ RealFft::Isa RealFft::bestIsa() {
 
 RealFft::RealFft(int n) : RealFft(n, bestIsa()) {}
 
-RealFft::RealFft(int n, Isa requested)
-    : sqrt2Half(0.0), length(n), bitCount(0), isa(isSupported(requested) ? requested : bestIsa()) {
-    assert(n >= 1 && (n & (n - 1)) == 0);
-
+RealFft::RealFft(int requestedLength, Isa requested)
+    : sqrt2Half(0.0),
+      length(powerOfTwoLength(requestedLength)),
+      bitCount(0),
+      isa(isSupported(requested) ? requested : bestIsa()) {
+    const int n = length;
     bitCount = static_cast<int>(std::floor(std::log(static_cast<double>(n)) / std::log(2.0) + 0.5));
 
     bitReversal = std::make_unique<std::int32_t[]>(static_cast<std::size_t>(n));

@@ -11,6 +11,8 @@ public:
     // Butterfly code paths; the constructor picks the widest the processor runs.
     enum class Isa { generic, sse2, avx2 };
 
+    // A length that is not a power of two is taken down to the next one (and to at least 1);
+    // getLength tells the size the transforms use.
     explicit RealFft(int length);
     // Forces a code path (tests, benchmarks); one the processor lacks falls back to the best it has.
     RealFft(int length, Isa isa);

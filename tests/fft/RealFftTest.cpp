@@ -338,6 +338,23 @@ TEST(RealFftTables, CosineTableOf2048) {
     EXPECT_EQ(table[1019], std::cos(511.0 * pi / 1024.0));  // last entry
 }
 
+// Tables are laid out for powers of two; any other length must not lead to stray reads or writes.
+TEST(RealFftLength, OtherLengthsAreTakenDownToAPowerOfTwo) {
+    const struct {
+        int requested;
+        int used;
+    } cases[] = {{-5, 1}, {0, 1}, {1, 1}, {3, 2}, {12, 8}, {2047, 1024}, {2048, 2048}, {3000, 2048}};
+    for (const auto& c : cases) {
+        RealFft fft(c.requested);
+        EXPECT_EQ(fft.getLength(), c.used) << "requested " << c.requested;
+        std::vector<double> x = randomSequence(c.used, 6u), f(x.size()), y(x.size());
+        fft.doFft(f.data(), x.data());
+        fft.doIfft(f.data(), y.data());
+        fft.rescale(y.data());
+        for (std::size_t i = 0; i < x.size(); ++i) EXPECT_NEAR(y[i], x[i], 1e-14);
+    }
+}
+
 TEST(RealFftPaths, UnsupportedRequestFallsBackToTheBest) {
     for (Isa isa : allIsas()) {
         RealFft fft(2048, isa);
