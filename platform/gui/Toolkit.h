@@ -1,0 +1,23 @@
+// Everything an editor uses of the toolkit.
+#pragma once
+
+#include "AEffGUIEditor.h"
+#include "CBitmap.h"
+#include "CColor.h"
+#include "CControl.h"
+#include "CControlListener.h"
+#include "CDrawContext.h"
+#include "CFont.h"
+#include "CFrame.h"
+#include "CHorizontalSwitch.h"
+#include "CMovieButton.h"
+#include "COffscreenContext.h"
+#include "COptionMenu.h"
+#include "CParamDisplay.h"
+#include "CPoint.h"
+#include "CRect.h"
+#include "CReferenceCounter.h"
+#include "CSplashScreen.h"
+#include "CView.h"
+#include "CViewContainer.h"
+#include "CVuMeter.h"
