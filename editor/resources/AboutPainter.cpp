@@ -30,7 +30,7 @@ Canvas AboutPainter::about() const {
     const Canvas lit = BarPainter::lit(k20);
     const Canvas dark = BarPainter::unlit(k20, true);
     const int emblemTop = 160, emblemRows = 200, firstRow = 100;
-    const int tops[4] = {120, 60, 75, 140};
+    const int tops[4] = {62, 10, 36, 84};
     for (int b = 0; b < 4; ++b) {
         const int x = static_cast<int>(mid) - 31 + b * 16;
         c.frame({x - 1, emblemTop - 1, x + kBarWidth + 1, emblemTop + emblemRows + 1}, Palette::kSocket);

@@ -60,13 +60,15 @@ FontFace::~FontFace() {
     delete ft_;
 }
 
-int FontFace::textWidth(std::string_view text, int px) const {
+int FontFace::textWidth(std::string_view text, int px, int tracking) const {
     check(FT_Set_Pixel_Sizes(ft_->face, 0, static_cast<FT_UInt>(px)), "size");
     long width = 0;
-    for (char32_t cp : decode(text)) {
+    const std::vector<char32_t> cps = decode(text);
+    for (char32_t cp : cps) {
         check(FT_Load_Char(ft_->face, cp, FT_LOAD_DEFAULT), "glyph");
         width += ft_->face->glyph->advance.x;
     }
+    if (!cps.empty()) width += static_cast<long>(tracking) * 64 * static_cast<long>(cps.size() - 1);
     return static_cast<int>((width + 32) >> 6);
 }
 
@@ -76,7 +78,8 @@ int FontFace::capHeight(int px) const {
     return ft_->face->glyph->bitmap_top;
 }
 
-void FontFace::draw(Canvas& canvas, int x, int baseline, std::string_view text, int px, Rgb colour) const {
+void FontFace::draw(Canvas& canvas, int x, int baseline, std::string_view text, int px, Rgb colour,
+                    int tracking) const {
     check(FT_Set_Pixel_Sizes(ft_->face, 0, static_cast<FT_UInt>(px)), "size");
     long pen = static_cast<long>(x) << 6;
     for (char32_t cp : decode(text)) {
@@ -93,16 +96,16 @@ void FontFace::draw(Canvas& canvas, int x, int baseline, std::string_view text, 
                 canvas.blend(gx + static_cast<int>(col), gy + static_cast<int>(row), colour, a);
             }
         }
-        pen += g->advance.x;
+        pen += g->advance.x + tracking * 64;
     }
 }
 
 void FontFace::drawCentered(Canvas& canvas, double centerX, double centerY, std::string_view text, int px,
-                            Rgb colour) const {
-    const int w = textWidth(text, px);
+                            Rgb colour, int tracking) const {
+    const int w = textWidth(text, px, tracking);
     const int x = static_cast<int>(std::floor(centerX - w / 2.0 + 0.5));
     const int baseline = static_cast<int>(std::floor(centerY + capHeight(px) / 2.0 + 0.5));
-    draw(canvas, x, baseline, text, px, colour);
+    draw(canvas, x, baseline, text, px, colour, tracking);
 }
 
 void FontFace::drawRight(Canvas& canvas, int right, double centerY, std::string_view text, int px,

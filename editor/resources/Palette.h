@@ -18,7 +18,7 @@ constexpr Rgb kGlass = Rgb::hex(0x141619);
 constexpr Rgb kGlassEdge = Rgb::hex(0x08090A);
 constexpr Rgb kSocket = Rgb::hex(0x050506);
 constexpr Rgb kWell = Rgb::hex(0x0A0B0D);
-constexpr Rgb kOversWell = Rgb::hex(0x150B0B);
+constexpr Rgb kOversWell = Rgb::hex(0x100A0A);
 
 // Printing.
 constexpr Rgb kLabel = Rgb::hex(0xC9CDD3);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <tuple>
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -29,6 +30,12 @@ int main(int argc, char** argv) {
             const Canvas window = composer.window(s.kind);
             PngWriter::write(out + "/window_" + s.name + ".png", window);
             PngWriter::write(out + "/window_" + s.name + "_x3.png", SnapshotComposer::enlarge(window, 3));
+            // Close-ups at 4x of the top and the bottom of the window, where the small print is.
+            for (const auto& [part, top, bottom] : {std::tuple{"top", 0, 200}, std::tuple{"bottom", 470, 645}}) {
+                Canvas crop(window.width(), bottom - top);
+                crop.draw(window, {0, top, window.width(), bottom}, 0, 0);
+                PngWriter::write(out + "/window_" + s.name + "_" + part + "_x4.png", SnapshotComposer::enlarge(crop, 4));
+            }
         }
         for (int id : {128, 134, 135, 136, 137, 143})
             PngWriter::write(out + "/bitmap_" + std::to_string(id) + ".png", art.at(id));
