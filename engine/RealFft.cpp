@@ -322,5 +322,11 @@ void RealFft::doIfft(const double* f, double* x) {
 
 void RealFft::rescale(double* x) const {
     const double scale = 1.0 / length;
-    for (int i = length - 1; i >= 0; --i) x[i] *= scale;
+#if TVLM_FFT_X86
+    if (length >= kMinVectorLength) {
+        if (isa == Isa::avx2) return avx2::scale(x, length, scale);
+        if (isa == Isa::sse2) return sse2::scale(x, length, scale);
+    }
+#endif
+    generic::scale(x, length, scale);
 }

@@ -225,6 +225,14 @@ TEST_P(RealFftCase, InverseGivesNTimesTheSequenceAndRescaleUndoesIt) {
     for (std::size_t i = 0; i < size(); ++i) EXPECT_NEAR(y[i], x[i], tol) << "value " << i;
 }
 
+TEST_P(RealFftCase, RescaleDividesEveryValueByN) {
+    std::vector<double> x = guarded(randomSequence(n(), 12u));
+    const std::vector<double> original = x;
+    fft->rescale(x.data());
+    for (std::size_t i = 0; i < size(); ++i) EXPECT_EQ(x[i], original[i] / n()) << "value " << i;
+    expectGuardsIntact(x);
+}
+
 TEST_P(RealFftCase, TransformsKeepNoState) {
     const std::vector<double> a = randomSequence(n(), 1u);
     const std::vector<double> b = randomSequence(n(), 2u);
