@@ -37,6 +37,12 @@ void PanelPainter::glassWindow(Canvas& c, const Rect& r) {
     c.vline(r.left, r.top, r.bottom, Palette::kGlassEdge);
 }
 
+void PanelPainter::heading(Canvas& c, double centerX, double centerY, const char* text) const {
+    // Letter-spaced where there is room: the control column is only 36 pixels wide inside.
+    const int tracking = bold_.textWidth(text, 7, 1) <= 34 ? 1 : 0;
+    bold_.drawCentered(c, centerX, centerY, text, 7, Palette::kHeading, tracking);
+}
+
 void PanelPainter::separator(Canvas& c, int y) const {
     c.hline(119, 155, y, Palette::kPanelShadow);
     c.hline(119, 155, y + 1, Palette::kPanelLight);
@@ -61,8 +67,8 @@ void PanelPainter::titleStrip(Canvas& c) const {
 
 void PanelPainter::meterWindow(Canvas& c, const MeterScale& scale) const {
     glassWindow(c, kMeterWindow);
-    bold_.drawCentered(c, (5 + 58) / 2.0, 33.0, "LEFT", 7, Palette::kHeading, 1);
-    bold_.drawCentered(c, (61 + 113) / 2.0, 33.0, "RIGHT", 7, Palette::kHeading, 1);
+    heading(c, (5 + 58) / 2.0, 33.0, "LEFT");
+    heading(c, (61 + 113) / 2.0, 33.0, "RIGHT");
 
     // Lamps and readouts are drawn by their controls; the panel carries the same pictures so
     // the window reads right wherever a control paints a little less than its rectangle.
@@ -80,7 +86,7 @@ void PanelPainter::meterWindow(Canvas& c, const MeterScale& scale) const {
         const int x = kBarLefts[b];
         c.frame({x - 1, kBarTop - 1, x + kBarWidth + 1, kBarTop + kBarRows + 1}, Palette::kSocket);
         c.draw(BarPainter::unlit(scale, kBarIsPeak[b]), x, kBarTop);
-        bold_.drawCentered(c, x + kBarWidth / 2.0, 590.5, kBarIsPeak[b] ? "PEAK" : "AVG", 7, Palette::kHeading, 1);
+        heading(c, x + kBarWidth / 2.0, 590.5, kBarIsPeak[b] ? "PEAK" : "AVG");
     }
     bold_.drawCentered(c, kScaleLabelCenter, 33.0, scale.name(), 8, Palette::kScaleAmber);
     scaleMarks(c, scale);
@@ -106,7 +112,7 @@ void PanelPainter::scaleMarks(Canvas& c, const MeterScale& scale) const {
 }
 
 void PanelPainter::controlColumn(Canvas& c) const {
-    bold_.drawCentered(c, kColumnCenter - 0.5, 79.5, "OPTIONS", 7, Palette::kHeading);
+    heading(c, kColumnCenter - 0.5, 79.5, "OPTIONS");
     const Rect& o = kOptionsMenu;
     c.roundRect(o, 3, Palette::kKeyRim);
     c.roundRect(o.inset(1), 2, Palette::kKeyTop, Palette::kKeyBottom);
@@ -114,7 +120,7 @@ void PanelPainter::controlColumn(Canvas& c) const {
     for (int y : {89, 92, 95}) c.hline(128, 140, y, Palette::kLabel);
 
     separator(c, 134);
-    bold_.drawCentered(c, kColumnCenter, 146.5, "SCALE", 7, Palette::kHeading, 1);
+    heading(c, kColumnCenter, 146.5, "SCALE");
     const char* kLabels[3] = {"K20", "K14", "K12"};
     const Canvas unlitKey = ControlPainter::key(false, Palette::kLedRed);
     for (int i = 0; i < 3; ++i) {
@@ -122,30 +128,30 @@ void PanelPainter::controlColumn(Canvas& c) const {
         c.draw(unlitKey, kButtonColumn, kKModeTops[i]);
     }
     separator(c, 291);
-    bold_.drawCentered(c, kColumnCenter, 303.5, "METHOD", 7, Palette::kHeading, 1);
+    heading(c, kColumnCenter, 303.5, "METHOD");
     const char* kMethods[2] = {"RMS", "Leq(A)"};
     for (int i = 0; i < 2; ++i) {
         bold_.drawCentered(c, kColumnCenter, kMethodTops[i] - 6.5, kMethods[i], 9, Palette::kLabel);
         c.draw(unlitKey, kButtonColumn, kMethodTops[i]);
     }
     separator(c, 414);
-    bold_.drawCentered(c, kColumnCenter, 426.5, "PEAK", 7, Palette::kHeading, 1);
+    heading(c, kColumnCenter, 426.5, "PEAK");
     bold_.drawCentered(c, kColumnCenter, kPeakHoldTop - 6.5, "Hold", 9, Palette::kLabel);
     c.draw(unlitKey, kButtonColumn, kPeakHoldTop);
 
     separator(c, 480);
     const Canvas face = ControlPainter::selectorFace();
     const double selectorCenter = kSelectorLeft + kSelectorWidth / 2.0;
-    bold_.drawCentered(c, selectorCenter, kCalibrationTop - 6.5, "CALIB", 7, Palette::kHeading, 1);
+    heading(c, selectorCenter, kCalibrationTop - 6.5, "CALIB");
     c.draw(face, kSelectorLeft, kCalibrationTop);
-    bold_.drawCentered(c, selectorCenter, kOversTop - 6.5, "OVERS", 7, Palette::kHeading, 1);
+    heading(c, selectorCenter, kOversTop - 6.5, "OVERS");
     c.draw(face, kSelectorLeft, kOversTop);
 }
 
 void PanelPainter::correlationWindow(Canvas& c) const {
     glassWindow(c, kCorrelationWindow);
     const Rect& s = kCorrelationStrip;
-    bold_.drawCentered(c, (s.left + s.right) / 2.0, 607.5, "CORRELATION", 7, Palette::kHeading, 1);
+    heading(c, (s.left + s.right) / 2.0, 607.5, "CORRELATION");
     c.frame({s.left - 1, s.top - 1, s.right + 1, s.bottom + 1}, Palette::kSocket);
     c.draw(ControlPainter::correlationRow(-1), s.left, s.top);
     const char* kLabels[3] = {"-1", "0", "+1"};
