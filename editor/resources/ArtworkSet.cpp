@@ -16,7 +16,7 @@ std::map<int, Canvas> ArtworkSet::paint() const {
     using Kind = MeterScale::Kind;
     const MeterScale plain(Kind::Plain), k20(Kind::K20), k14(Kind::K14), k12(Kind::K12);
     const PanelPainter panel(regular_, bold_);
-    const ControlPainter controls(regular_, bold_);
+    const ControlPainter controls(bold_);
 
     std::map<int, Canvas> p;
     p[128] = panel.background(plain);

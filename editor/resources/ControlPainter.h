@@ -7,7 +7,7 @@
 
 class ControlPainter {
 public:
-    ControlPainter(const FontFace& regular, const FontFace& bold) : regular_(regular), bold_(bold) {}
+    explicit ControlPainter(const FontFace& bold) : bold_(bold) {}
 
     // One 25 x 16 key face, dark or lit in `colour`.
     static Canvas key(bool lit, Rgb colour);
@@ -24,6 +24,5 @@ public:
 private:
     Canvas clipFrame(bool lit) const;
 
-    const FontFace& regular_;
     const FontFace& bold_;
 };

@@ -72,7 +72,7 @@ void PanelPainter::meterWindow(Canvas& c, const MeterScale& scale) const {
 
     // Lamps and readouts are drawn by their controls; the panel carries the same pictures so
     // the window reads right wherever a control paints a little less than its rectangle.
-    const Canvas lamps = ControlPainter(regular_, bold_).clipLamp();
+    const Canvas lamps = ControlPainter(bold_).clipLamp();
     for (const Rect& r : kClipLamps) c.draw(lamps, {0, 0, r.width(), r.height()}, r.left, r.top);
     auto well = [&](const Rect& r, Rgb fill) {
         c.draw(ControlPainter::readoutWell(r.width(), r.height(), fill), r.left, r.top);
