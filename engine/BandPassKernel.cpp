@@ -12,7 +12,10 @@ constexpr double kHighCut = 2000.0;
 
 BandPassKernel::Taps computeTaps() {
     BandPassKernel::Taps t{};
-    for (int n = 0; n < BandPassKernel::kTaps; ++n) t[static_cast<std::size_t>(n)] = BandPassKernel::designTap(n);
+    // Mirrored, so the phase is exactly linear.
+    for (int n = 0; n < BandPassKernel::kTaps / 2; ++n)
+        t[static_cast<std::size_t>(n)] = t[static_cast<std::size_t>(BandPassKernel::kTaps - 1 - n)] =
+            BandPassKernel::designTap(n);
     return t;
 }
 

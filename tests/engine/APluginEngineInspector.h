@@ -1,0 +1,45 @@
+// Test access to the engine's private state (declared a friend by the engine).
+#pragma once
+
+#include "APluginEngine.h"
+
+class APluginEngineInspector {
+public:
+    explicit APluginEngineInspector(APluginEngine& engine) : e(engine) {}
+
+    std::int32_t* oversCounter() { return e.oversCounter; }
+    std::int32_t oversLength() const { return e.oversLength; }
+    double* peakEnvelope() { return e.peakEnvelope; }
+    double* meanSquare() { return e.meanSquare; }
+    double& correlation() { return e.correlation; }
+    double (*weightingInput())[6] { return e.weightingInput; }
+    double (*weightingOutput())[6] { return e.weightingOutput; }
+    std::int32_t* fullScaleRun() { return e.fullScaleRun; }
+    std::int32_t* overPending() { return e.overPending; }
+    std::int32_t* holdValue() { return e.holdValue; }
+    std::int32_t* maxValue() { return e.maxValue; }
+    std::int64_t* holdTime() { return e.holdTime; }
+    const double* kernelSpectrum() const { return e.kernelSpectrum; }
+    std::int32_t noisePosition() const { return e.noisePosition; }
+    std::int32_t firstNoiseBlock() const { return e.firstNoiseBlock; }
+    double releaseCoefficient() const { return e.releaseCoefficient; }
+    double meanSquareCoefficient() const { return e.meanSquareCoefficient; }
+    double correlationCoefficient() const { return e.correlationCoefficient; }
+    double noiseLevel() const { return e.noiseLevel; }
+    const double* weighting() const { return e.weighting; }
+    std::int32_t sampleRate() const { return e.sampleRate; }
+    std::int32_t bandPassNoise() const { return e.bandPassNoise; }
+    std::uint8_t signalPresent() const { return e.signalPresent; }
+    EngineSettings& settings() { return *e.settings; }
+
+    const std::int32_t* parameterChangeCount() const { return e.parameterChangeCount; }
+    std::int32_t resetCount() const { return e.resetCount; }
+    std::int32_t parameterChangesBeforeFirstReset() const { return e.parameterChangesBeforeFirstReset; }
+
+    // What the audio thread does with pending requests at the start of a block.
+    void takeRequests() { e.takeRequests(); }
+    void publish(const APluginEngine::BlockStatistics& stats) { e.publish(stats); }
+
+private:
+    APluginEngine& e;
+};
