@@ -89,11 +89,11 @@ Canvas ControlPainter::clipFrame(bool lit) const {
     if (lit) {
         c.roundRect(all.inset(1), 2, Rgb::hex(0xFF4A3A), Rgb::hex(0xB8150D));
         c.hline(3, c.width() - 3, 1, Rgb::hex(0xFF8A7E));
-        bold_.drawCentered(c, 13.5, 7.0, "Clip", 8, kWhite);
+        bold_.drawCentered(c, 13.5, 7.0, "Clip", 8, kWhite, 1);
     } else {
         c.roundRect(all.inset(1), 2, Rgb::hex(0x34373C), Rgb::hex(0x26292D));
         c.hline(3, c.width() - 3, 1, Rgb::hex(0x43474D));
-        bold_.drawCentered(c, 13.5, 7.0, "Clip", 8, Rgb::hex(0x9A9FA6));
+        bold_.drawCentered(c, 13.5, 7.0, "Clip", 8, Rgb::hex(0x9A9FA6), 1);
     }
     return c;
 }
