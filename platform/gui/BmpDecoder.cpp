@@ -118,6 +118,7 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
 
     out.resize(width, height);
     bool anyAlpha = false;
+    bool anyTranslucent = false;
     for (int32_t y = 0; y < height; ++y) {
         const int32_t fileRow = topDown ? y : height - 1 - y;
         const unsigned char* in = data + pixelOffset + stride * static_cast<uint64_t>(fileRow);
@@ -136,6 +137,7 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
                     const uint32_t raw = readU32(in);
                     const uint32_t a = alphaChannel.mask ? alphaChannel.extract(raw) : 255u;
                     if (alphaChannel.mask && a != 0) anyAlpha = true;
+                    if (a != 255) anyTranslucent = true;
                     line[x] = (a << 24) | (red.extract(raw) << 16) | (green.extract(raw) << 8) | blue.extract(raw);
                 }
                 break;
@@ -149,7 +151,7 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
                 for (int32_t x = 0; x < width; ++x) line[x] |= 0xFF000000u;
             }
         } else if (hasAlpha) {
-            *hasAlpha = true;
+            *hasAlpha = anyTranslucent;
         }
     }
     return true;
