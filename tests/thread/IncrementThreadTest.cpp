@@ -1,0 +1,97 @@
+// The editor's worker against a recording editor.
+#include "APluginEditor.h"
+#include "CIncrementThread.h"
+#include "KernelHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "ThreadProbe.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class CIncrementThreadTest : public testing::Test {
+protected:
+    APluginEditor editor;
+    CIncrementThread thread;
+    void SetUp() override { thread.SetThreadType(ThreadType::Interval, 20); }
+};
+
+TEST_F(CIncrementThreadTest, RefreshesTheEditorAtItsIntervalUntilStopped) {
+    ASSERT_TRUE(thread.StartWithEditor(&editor));
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(thread.Stop());
+    const int refreshes = editor.refreshes.load();
+    // About 25 at 20 ms each.
+    EXPECT_GE(refreshes, 8);
+    EXPECT_LE(refreshes, 26);
+    std::this_thread::sleep_for(60ms);
+    EXPECT_EQ(editor.refreshes.load(), refreshes);
+    EXPECT_EQ(thread.GetState(), ThreadState::Stopped);
+}
+
+// The refresh holds the thread's mutex, so retyping and stopping wait for the one in progress.
+TEST_F(CIncrementThreadTest, OperationsFromOutsideWaitForARefreshInProgress) {
+    editor.refreshMs.store(150);
+    ASSERT_TRUE(thread.StartWithEditor(&editor));
+    ASSERT_TRUE(eventually([&] { return editor.inRefresh.load(); }));
+    thread.SetThreadType(ThreadType::Interval, 30);
+    EXPECT_FALSE(editor.inRefresh.load());
+    EXPECT_EQ(thread.GetInterval(), 30);
+
+    ASSERT_TRUE(eventually([&] { return editor.inRefresh.load(); }));
+    ASSERT_TRUE(thread.Stop());
+    EXPECT_FALSE(editor.inRefresh.load());
+}
+
+TEST_F(CIncrementThreadTest, StartingWithAnotherEditorRedirectsTheRunningWorker) {
+    APluginEditor other;
+    ASSERT_TRUE(thread.StartWithEditor(&editor));
+    ASSERT_TRUE(eventually([&] { return editor.refreshes.load() > 0; }));
+    const std::uint32_t created = KernelHooks::created(KernelObjectKind::Thread);
+    ASSERT_TRUE(thread.StartWithEditor(&other));
+    EXPECT_EQ(KernelHooks::created(KernelObjectKind::Thread), created);
+    ASSERT_TRUE(eventually([&] { return other.refreshes.load() > 0; }));
+    EXPECT_TRUE(thread.Stop());
+}
+
+TEST_F(CIncrementThreadTest, WithoutAnEditorTheWorkerRunsAndRefreshesNothing) {
+    ASSERT_TRUE(thread.StartWithEditor(nullptr));
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(thread.GetState() == ThreadState::Ready || thread.GetState() == ThreadState::Working, true);
+    EXPECT_TRUE(thread.Stop());
+}
+
+TEST_F(CIncrementThreadTest, StopAndRestartAsOnAScaleChange) {
+    for (int round = 0; round < 3; ++round) {
+        const int before = editor.refreshes.load();
+        ASSERT_TRUE(thread.StartWithEditor(&editor));
+        ASSERT_TRUE(eventually([&] { return editor.refreshes.load() > before; }));
+        ASSERT_TRUE(thread.Stop());
+    }
+}
+
+// Destroying a running worker stops it before anything of the object goes.
+TEST(CIncrementThreadDestruction, StopsTheRunningThreadFirst) {
+    APluginEditor editor;
+    editor.refreshMs.store(30);
+    const std::uint32_t ended = KernelHooks::threadsEnded();
+    auto thread = std::make_unique<CIncrementThread>();
+    thread->SetThreadType(ThreadType::Interval, 1);
+    ASSERT_TRUE(thread->StartWithEditor(&editor));
+    ASSERT_TRUE(eventually([&] { return editor.inRefresh.load(); }));
+    thread.reset();
+    EXPECT_FALSE(editor.inRefresh.load());
+    const int refreshes = editor.refreshes.load();
+    EXPECT_TRUE(eventually([&] { return KernelHooks::threadsEnded() == ended + 1; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(editor.refreshes.load(), refreshes);
+}
+
+}  // namespace
