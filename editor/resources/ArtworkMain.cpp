@@ -1,5 +1,5 @@
-// tvlm_artwork: paints the editor's pictures, writes each as <bmp-dir>/bitmap_<id>.bmp and writes
-// the source that embeds them in the module.
+// tvlm_artwork: paints the editor's pictures, writes each as <bmp-dir>/bitmap_<id>.bmp with a
+// resource script <bmp-dir>/bitmaps.rc naming them, and writes the source that embeds them.
 #include "ArtworkSet.h"
 #include "BmpEncoder.h"
 #include "ResourceSourceWriter.h"
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
             if (!bmp) throw std::runtime_error("cannot write " + path);
         }
         ResourceSourceWriter::write(argv[3], files);
+        ResourceSourceWriter::writeResourceScript(std::string(argv[2]) + "/bitmaps.rc", argv[2], files);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvlm_artwork: %s\n", e.what());
         return 1;
