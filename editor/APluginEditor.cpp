@@ -1,17 +1,439 @@
 #include "APluginEditor.h"
 
-APluginEditor::APluginEditor(AudioEffect* owner) : AEffEditor(owner) {
-    if (owner) owner->setEditor(this);
-    meterReadings.clear();
+#include <cmath>
+#include <limits>
+
+#include "APlugin.h"
+#include "CAPluginClipButton.h"
+#include "CAPluginOptionMenu.h"
+#include "CAPluginParamDisplay.h"
+#include "CAPluginSelector.h"
+#include "CAPluginVuMeter.h"
+#include "CRadioGroup.h"
+#include "Toolkit.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+constexpr int32_t kKeptIds[APluginEditor::kKeptBitmaps] = {128, 134, 135, 136, 137, 138, 139, 140, 141, 144,
+                                                           145, 146, 147, 148, 149, 150, 151, 159, 158, 157};
+constexpr int32_t kWindowIds[] = {129, 132, 133, 143, 152, 153, 154, 155, 156};
+
+// Pictures of one scale: background, lit bar, unlit peak bar, unlit loudness bar.
+struct ScaleImages {
+    int32_t background, lit, unlitPeak, unlitLoudness;
+};
+// By "Kxx": plain, K20, K14, K12.
+constexpr ScaleImages kScaleImages[4] = {
+    {134, 138, 144, 145}, {135, 141, 150, 151}, {136, 140, 148, 149}, {137, 139, 146, 147}};
+
+constexpr float kFullScale = 8388607.0f;
+constexpr int32_t kNoPublicationTicks = 10;  // 200 ms of refreshes
+constexpr int32_t kCorrelationLeds = 13;
+
+int scaleOf(float kxx) {
+    if (kxx > 0.5f && kxx < 1.5f) return 1;
+    if (kxx > 1.5f && kxx < 2.5f) return 2;
+    if (kxx > 2.5f && kxx < 3.5f) return 3;
+    return 0;
 }
 
-APluginEditor::~APluginEditor() = default;
+CRect sized(const CPoint& origin, CCoord width, CCoord height) {
+    return CRect(origin.h, origin.v, origin.h + width, origin.v + height);
+}
 
-bool APluginEditor::getRect(ERect** r) {
-    *r = &rect;
+APlugin* pluginOf(AudioEffect* effect) { return static_cast<APlugin*>(effect); }
+
+}  // namespace
+
+APluginEditor::APluginEditor(AudioEffect* owner) : AEffGUIEditor(owner), uiThread(std::this_thread::get_id()) {
+    for (auto& lamp : pendingLamp) lamp.store(std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+
+    for (int i = 0; i < kKeptBitmaps; ++i) keptBitmaps[i] = new CBitmap(kKeptIds[i]);
+
+    CBitmap* window = keptBitmaps[0];
+    rect.top = 0;
+    rect.left = 0;
+    rect.bottom = static_cast<std::int16_t>(window->getHeight());
+    rect.right = static_cast<std::int16_t>(window->getWidth());
+
+    readoutRects[kPeakLeft](33, 58, 58, 74);
+    readoutRects[kPeakRight](61, 58, 88, 74);
+    readoutRects[kLoudnessLeft](5, 58, 32, 74);
+    readoutRects[kLoudnessRight](89, 58, 113, 74);
+    readoutRects[kOversLeft](33, 38, 58, 55);
+    readoutRects[kOversRight](60, 38, 85, 55);
+    correlationOrigin(7, 612);
+    calibrationOrigin(121, 507);
+    oversOrigin(121, 551);
+    kModeOrigin(122, 168);
+    methodOrigin(122, 327);
+    peakHoldOrigin(122, 447);
+    clipLeftOrigin(6, 40);
+    clipRightOrigin(86, 40);
+    barOrigins[kPeakLeft](38, 80);
+    barOrigins[kPeakRight](70, 80);
+    barOrigins[kLoudnessLeft](12, 80);
+    barOrigins[kLoudnessRight](96, 80);
+    optionMenuRect(122, 86, 145, 100);
+    aboutRect(0, 0, 194, 25);
+    aboutDisplayRect(0, 0, 157, 645);
+
+    meterReadings.clear();
+    worker.SetThreadType(ThreadType::Interval, 20);
+}
+
+APluginEditor::~APluginEditor() {
+    if (frame) close();
+    for (auto& bitmap : keptBitmaps) {
+        if (bitmap) bitmap->forget();
+        bitmap = nullptr;
+    }
+}
+
+CBitmap* APluginEditor::getKeptBitmap(int32_t id) const {
+    for (int i = 0; i < kKeptBitmaps; ++i)
+        if (kKeptIds[i] == id) return keptBitmaps[i];
+    return nullptr;
+}
+
+bool APluginEditor::isRefreshRunning() const {
+    const ThreadState state = worker.GetState();
+    return state == ThreadState::Ready || state == ThreadState::Working;
+}
+
+bool APluginEditor::open(void* ptr) {
+    // A host that opens twice gets one window: the old one goes first.
+    if (frame) close();
+    AEffGUIEditor::open(ptr);
+    uiThread.store(std::this_thread::get_id());
+    for (auto& lamp : pendingLamp) lamp.store(std::numeric_limits<float>::quiet_NaN());
+
+    CBitmap* windowBitmaps[sizeof kWindowIds / sizeof kWindowIds[0]];
+    for (std::size_t i = 0; i < sizeof kWindowIds / sizeof kWindowIds[0]; ++i)
+        windowBitmaps[i] = new CBitmap(kWindowIds[i]);
+    CBitmap* selectorFace = windowBitmaps[0];
+    CBitmap* peakHoldPicture = windowBitmaps[1];
+    CBitmap* lampPicture = windowBitmaps[2];
+    CBitmap* aboutPicture = windowBitmaps[3];
+    CBitmap* holdBackA = windowBitmaps[4];  // 152
+    CBitmap* holdBackB = windowBitmaps[5];  // 153
+    CBitmap* oversBackLeft = windowBitmaps[6];
+    CBitmap* oversBackRight = windowBitmaps[7];
+    CBitmap* correlationPicture = windowBitmaps[8];
+
+    APlugin* plugin = pluginOf(effect);
+    auto parameter = [plugin](int index) { return plugin ? plugin->getParameter(index) : 0.0f; };
+
+    CBitmap* windowPicture = keptBitmaps[0];
+    auto* newFrame = new CFrame(CRect(0, 0, windowPicture->getWidth(), windowPicture->getHeight()), ptr, this);
+    newFrame->setBackground(windowPicture);
+    newFrame->useOffscreen(true);
+
+    const CColor selectorText{204, 204, 204, 255};
+    const CCoord faceWidth = selectorFace->getWidth();
+    const CCoord faceHeight = selectorFace->getHeight();
+
+    calibrationSelector = new CAPluginSelector(sized(calibrationOrigin, faceWidth, faceHeight), this, kParamCalibration,
+                                               selectorFace, nullptr, kCheckStyle);
+    for (const char* entry : {"Off", "L", "R", "L/R"}) calibrationSelector->addEntry(entry);
+    calibrationSelector->setFontColor(selectorText);
+    calibrationSelector->setBackColor(kWhiteCColor);
+    calibrationSelector->setFont(kNormalFontVerySmall);
+    calibrationSelector->setValue(parameter(kParamCalibration));
+    newFrame->addView(calibrationSelector);
+
+    oversSelector = new CAPluginSelector(sized(oversOrigin, faceWidth, faceHeight), this, kParamOvers, selectorFace,
+                                         nullptr, kCheckStyle);
+    for (const char* entry : {"1", "2", "3", "4", "5", "6", "7", "8", "9", "OS"}) oversSelector->addEntry(entry);
+    oversSelector->setFontColor(selectorText);
+    oversSelector->setBackColor(kWhiteCColor);
+    oversSelector->setFont(kNormalFontVerySmall);
+    oversSelector->setValue(parameter(kParamOvers));
+    newFrame->addView(oversSelector);
+
+    optionMenu = new CAPluginOptionMenu(optionMenuRect, this, 7, nullptr, nullptr,
+                                        kNoDrawStyle + kPopupStyle + kMultipleCheckStyle, plugin);
+    for (const char* entry : {"BP Noise", "-", "Load", "Save", "Help"}) optionMenu->addEntry(entry);
+    optionMenu->setFontColor(kBlackCColor);
+    optionMenu->setBackColor(kWhiteCColor);
+    optionMenu->setValue(0.0f);
+    optionMenu->checkEntry(0, parameter(kParamNoiseType) > 0.5f);
+    newFrame->addView(optionMenu);
+
+    CBitmap* radioUnlit = getKeptBitmap(159);
+    CBitmap* radioLit = getKeptBitmap(158);
+    const CCoord radioWidth = radioUnlit->getWidth();
+    kModeGroup = new CRadioGroup(sized(kModeOrigin, radioWidth, 120), this, kParamKxx, 3, 0, 40, true);
+    for (int i = 0; i < 3; ++i) kModeGroup->addButton(radioUnlit, radioLit);
+    kModeGroup->setValue(parameter(kParamKxx));
+    newFrame->addView(kModeGroup);
+
+    methodGroup = new CRadioGroup(CRect(methodOrigin.h, methodOrigin.v, methodOrigin.h + radioWidth, 367 + 80), this,
+                                  kParamMethod, 2, 0, 40, false);
+    for (int i = 0; i < 2; ++i) methodGroup->addButton(radioUnlit, radioLit);
+    methodGroup->setValue(parameter(kParamMethod));
+    newFrame->addView(methodGroup);
+
+    peakHoldButton = new CMovieButton(sized(peakHoldOrigin, peakHoldPicture->getWidth(), 16), this, kParamPeakhold, 16,
+                                      peakHoldPicture, CPoint(0, 0));
+    peakHoldButton->setValue(parameter(kParamPeakhold));
+    newFrame->addView(peakHoldButton);
+
+    clipLampLeft = new CAPluginClipButton(sized(clipLeftOrigin, lampPicture->getWidth(), 14), this, 9, 14,
+                                          lampPicture, CPoint(0, 0));
+    clipLampLeft->setValue(0.0f);
+    newFrame->addView(clipLampLeft);
+    clipLampRight = new CAPluginClipButton(sized(clipRightOrigin, lampPicture->getWidth(), 14), this, 10, 14,
+                                           lampPicture, CPoint(0, 0));
+    clipLampRight->setValue(0.0f);
+    newFrame->addView(clipLampRight);
+
+    CBitmap* lit = getKeptBitmap(138);
+    for (int k : {kPeakLeft, kPeakRight, kLoudnessLeft, kLoudnessRight}) {
+        CBitmap* unlit = getKeptBitmap(k == kPeakLeft || k == kPeakRight ? 144 : 145);
+        bars[k] = new CAPluginVuMeter(sized(barOrigins[k], lit->getWidth(), lit->getHeight()), lit, unlit,
+                                      lit->getHeight(), kVertical);
+        newFrame->addView(bars[k]);
+    }
+
+    const CCoord ledFrameHeight = correlationPicture->getHeight() / kCorrelationLeds;
+    correlationStrip = new CViewContainer(sized(correlationOrigin, correlationPicture->getWidth(), ledFrameHeight),
+                                          newFrame, nullptr);
+    correlationStrip->setTransparency(true);
+    correlationStrip->setBackground(getKeptBitmap(157));
+    correlationStrip->useOffscreen(true);
+    newFrame->addView(correlationStrip);
+
+    correlationLeds = new CHorizontalSwitch(CRect(0, 0, correlationPicture->getWidth(), ledFrameHeight), this, 11,
+                                            kCorrelationLeds, ledFrameHeight, kCorrelationLeds, correlationPicture,
+                                            CPoint(0, 0));
+    correlationStrip->addView(correlationLeds);
+
+    CBitmap* readoutBacks[6] = {holdBackB, holdBackA, holdBackA, holdBackB, oversBackLeft, oversBackRight};
+    for (int i = 0; i < 6; ++i) {
+        readouts[i] = new CAPluginParamDisplay(readoutRects[i], readoutBacks[i], kHorizontal, kSplitY, this);
+        readouts[i]->setFont(kNormalFontSmall);
+        readouts[i]->setStringConvert(i < 4 ? CAPluginParamDisplay::formatLevel : CAPluginParamDisplay::formatCount);
+        readouts[i]->setValue(0.0f);
+        newFrame->addView(readouts[i]);
+    }
+
+    aboutControl = new CSplashScreen(aboutRect, this, 8, aboutPicture, aboutDisplayRect, CPoint(0, 0));
+    newFrame->addView(aboutControl);
+
+    for (CBitmap* bitmap : windowBitmaps) bitmap->forget();
+
+    frame = newFrame;
+    setParameter(kParamKxx, parameter(kParamKxx));
+    worker.StartWithEditor(this);
     return true;
 }
 
-void APluginEditor::setParameter(VstInt32, float) {}
-void APluginEditor::setClipLampLeft(float) {}
-void APluginEditor::setClipLampRight(float) {}
+void APluginEditor::close() {
+    worker.Stop();
+    if (frame) {
+        CFrame* closing = frame;
+        // Closed from here on: nothing guarded by frame reaches the window being destroyed.
+        frame = nullptr;
+        // A switch detached from its strip (correlation row dark) belongs to no container.
+        const bool ledsDetached = correlationLeds && correlationStrip && !correlationStrip->isChild(correlationLeds);
+        closing->forget();
+        if (ledsDetached) correlationLeds->forget();
+    }
+    AEffGUIEditor::close();
+}
+
+void APluginEditor::applyKMode() {
+    worker.Stop();
+    APlugin* plugin = pluginOf(effect);
+    const float kxx = plugin ? plugin->getParameter(kParamKxx) : 0.0f;
+    const ScaleImages& images = kScaleImages[scaleOf(kxx)];
+    frame->setBackground(getKeptBitmap(images.background));
+    CBitmap* lit = getKeptBitmap(images.lit);
+    for (int k = 0; k < 4; ++k)
+        if (bars[k])
+            bars[k]->setOnOffBitmaps(lit, getKeptBitmap(k < 2 ? images.unlitPeak : images.unlitLoudness));
+    worker.StartWithEditor(this);
+    kModeGroup->setValue(kxx);
+    frame->setDirty(true);
+}
+
+void APluginEditor::setParameter(VstInt32 index, float /*value*/) {
+    if (!frame) return;
+    APlugin* plugin = pluginOf(effect);
+    if (!plugin) return;
+    switch (index) {
+        case kParamCalibration:
+            if (calibrationSelector) calibrationSelector->setValue(plugin->getParameter(index));
+            break;
+        case kParamOvers:
+            if (oversSelector) oversSelector->setValue(plugin->getParameter(index));
+            break;
+        case kParamKxx:
+            if (kModeGroup) applyKMode();
+            break;
+        case kParamMethod:
+            if (methodGroup) methodGroup->setValue(plugin->getParameter(index));
+            break;
+        case kParamPeakhold:
+            if (peakHoldButton) peakHoldButton->setValue(plugin->getParameter(index));
+            break;
+        case kParamNoiseType:
+            if (optionMenu) optionMenu->checkEntry(0, plugin->getParameter(index) > 0.5f);
+            break;
+        default:
+            break;
+    }
+}
+
+void APluginEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
+    if (!control) return;
+    const float value = control->getValue();
+    const int32_t tag = control->getTag();
+    APlugin* plugin = pluginOf(effect);
+    switch (tag) {
+        case kParamCalibration:
+        case kParamOvers:
+        case kParamKxx:
+        case kParamMethod:
+        case kParamPeakhold:
+            if (plugin) plugin->applyParameter(tag, value);
+            break;
+        case 7:
+            if (value < 0.5f) {
+                if (plugin) plugin->applyParameter(kParamNoiseType, plugin->getParameter(kParamNoiseType) < 0.5f ? 1.0f : 0.0f);
+            } else if (value < 2.5f) {
+                if (optionMenu) optionMenu->loadProgram();
+            } else if (value < 3.5f) {
+                if (optionMenu) optionMenu->saveProgram();
+            } else if (value < 4.5f) {
+                if (optionMenu) optionMenu->openHelpFile();
+            }
+            // Only "BP Noise" ever keeps a check mark.
+            if (optionMenu)
+                for (int32_t entry = 2; entry <= 4; ++entry) optionMenu->checkEntry(entry, false);
+            break;
+        case 9:
+            if (clipLampRight) {
+                clipLampRight->setValue(value);
+                clipLampRight->setDirty(true);
+            }
+            break;
+        case 10:
+            if (clipLampLeft) {
+                clipLampLeft->setValue(value);
+                clipLampLeft->setDirty(true);
+            }
+            break;
+        default:
+            return;
+    }
+    control->setDirty(true);
+}
+
+float APluginEditor::referenceLevel(float kxx) {
+    switch (scaleOf(kxx)) {
+        case 1: return 838860.6875f;
+        case 2: return 1673747.125f;
+        case 3: return 2107122.75f;
+        default: return kFullScale;
+    }
+}
+
+void APluginEditor::refreshMeters() {
+    if (!frame) return;
+    // Saturating count: a silence of any length must not wrap round into "publishing again".
+    int32_t ticks = meterReadings.ticksSincePublish.load(std::memory_order_relaxed);
+    while (!meterReadings.ticksSincePublish.compare_exchange_weak(ticks, ticks < 1000000 ? ticks + 1 : ticks,
+                                                                   std::memory_order_relaxed)) {
+    }
+    if (ticks + 1 >= kNoPublicationTicks) {
+        for (int k = 0; k < 4; ++k) {
+            meterReadings.barPos[k].store(0, std::memory_order_relaxed);
+            meterReadings.holdPos[k].store(0, std::memory_order_relaxed);
+        }
+        for (int k = 0; k < 4; ++k) drawMeter(k);
+        meterReadings.correlationShown.store(0, std::memory_order_relaxed);
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int32_t position = meterReadings.takeBarPos(k);
+        if (position > -1) {
+            if (!frame || !bars[k]) continue;
+            bars[k]->holdPosition = meterReadings.holdPos[k].load(std::memory_order_relaxed);
+            bars[k]->levelPosition = position;
+            CDrawContext* context = frame->createDrawContext();
+            if (!context) continue;
+            bars[k]->drawLevels(context);
+            context->forget();
+        }
+    }
+}
+
+void APluginEditor::drawMeter(int meter) {
+    if (!frame || meter < 0 || meter > 3 || !bars[meter]) return;
+    CAPluginVuMeter* bar = bars[meter];
+    bar->holdPosition = meterReadings.holdPos[meter].load(std::memory_order_relaxed);
+    bar->levelPosition = meterReadings.barPos[meter].load(std::memory_order_relaxed);
+    CDrawContext* context = frame->createDrawContext();
+    if (!context) return;
+    bar->drawLevels(context);
+    context->forget();
+}
+
+void APluginEditor::idle() {
+    if (frame) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const float lamp = pendingLamp[channel].exchange(std::numeric_limits<float>::quiet_NaN());
+            if (!std::isnan(lamp)) setClipLamp(channel, lamp);
+        }
+        if (meterReadings.clipPending[0].load() && clipLampLeft) {
+            clipLampLeft->setValue(1.0f);
+            meterReadings.clipPending[0].store(0);
+        }
+        if (meterReadings.clipPending[1].load() && clipLampRight) {
+            clipLampRight->setValue(1.0f);
+            meterReadings.clipPending[1].store(0);
+        }
+
+        APlugin* plugin = pluginOf(effect);
+        const float reference = referenceLevel(plugin ? plugin->getParameter(kParamKxx) : 0.0f);
+        for (int k = 0; k < 4; ++k)
+            if (readouts[k])
+                readouts[k]->setValue(static_cast<float>(meterReadings.maxLevel[k].load(std::memory_order_relaxed)) /
+                                      reference);
+        for (int c = 0; c < 2; ++c)
+            if (readouts[kOversLeft + c])
+                readouts[kOversLeft + c]->setValue(
+                    static_cast<float>(meterReadings.oversCount[c].load(std::memory_order_relaxed)));
+
+        if (correlationLeds && correlationStrip) {
+            if (meterReadings.correlationShown.load(std::memory_order_acquire)) {
+                if (!correlationStrip->isChild(correlationLeds)) correlationStrip->addView(correlationLeds);
+                correlationLeds->setValue(meterReadings.correlationIndex.load(std::memory_order_relaxed) / 12.0f);
+            } else if (correlationStrip->isChild(correlationLeds)) {
+                correlationStrip->removeView(correlationLeds, false);
+                correlationStrip->setDirty(true);
+            }
+        }
+    }
+    AEffGUIEditor::idle();
+}
+
+bool APluginEditor::onUserInterfaceThread() const { return uiThread.load() == std::this_thread::get_id(); }
+
+void APluginEditor::setClipLamp(int channel, float value) {
+    if (!onUserInterfaceThread()) {
+        pendingLamp[channel].store(value);
+        return;
+    }
+    if (!frame) return;
+    CAPluginClipButton* lamp = channel == 0 ? clipLampLeft : clipLampRight;
+    if (lamp) lamp->setValue(value);
+}
+
+void APluginEditor::setClipLampLeft(float value) { setClipLamp(0, value); }
+
+void APluginEditor::setClipLampRight(float value) { setClipLamp(1, value); }

@@ -1,27 +1,134 @@
-// Stand-in editor: holds the meter readings the engine publishes into and answers the calls the
-// effect and the engine make. The windowed editor replaces it.
+// The effect's editor: a 157 x 645 window of bitmap-drawn controls that follow the effect's six
+// parameters, bar meters painted every 20 ms by a worker thread, and the meter readings record the
+// engine publishes into. The object lives as long as the effect; its window only from open to close.
+//
+// Threads: the host's user-interface thread opens, closes, idles and drives every control; the
+// worker thread runs refreshMeters and paints the bars; the audio thread only writes
+// meterReadings. The clip-lamp setters may come from any thread.
 #pragma once
 
-#include "AEffEditor.h"
-#include "AudioEffect.h"
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+#include "AEffGUIEditor.h"
+#include "CControlListener.h"
+#include "CIncrementThread.h"
+#include "CPoint.h"
+#include "CRect.h"
 #include "MeterReadings.h"
 
-class APlugin;
+namespace VSTGUI {
+class CBitmap;
+class CHorizontalSwitch;
+class CMovieButton;
+class CSplashScreen;
+class CViewContainer;
+}  // namespace VSTGUI
 
-class APluginEditor : public AEffEditor {
+class CAPluginClipButton;
+class CAPluginOptionMenu;
+class CAPluginParamDisplay;
+class CAPluginSelector;
+class CAPluginVuMeter;
+class CRadioGroup;
+
+class APluginEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
 public:
+    // Meter order of the four bars and hold readouts; the two overs-count readouts follow.
+    enum Meter { kPeakLeft = 0, kPeakRight, kLoudnessLeft, kLoudnessRight };
+    enum Readout { kOversLeft = 4, kOversRight = 5 };
+    static constexpr int kKeptBitmaps = 20;
+    static constexpr int32_t kSplitY = 56;
+
     explicit APluginEditor(AudioEffect* effect);
+    // Closes a window the host left open before the bitmaps go.
     ~APluginEditor() override;
 
-    bool getRect(ERect** rect) override;
-    virtual void setParameter(VstInt32 index, float value);
+    bool open(void* ptr) override;
+    void close() override;
+    void idle() override;
+    void setParameter(VstInt32 index, float value) override;
 
+    void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
+
+    // Worker thread, every 20 ms while the window is open.
+    void refreshMeters();
+    void drawMeter(int meter);
+
+    // Any thread. On the user-interface thread the lamp is set at once; from elsewhere (a host that
+    // resumes on another thread) the value waits for the next idle, so no other thread ever touches
+    // a window that may be under construction or destruction.
     void setClipLampLeft(float value);
     void setClipLampRight(float value);
-    void refreshMeters() {}
+
+    // The linear level that reads 0.0 on the hold readouts for a "Kxx" value.
+    static float referenceLevel(float kxx);
 
     MeterReadings meterReadings;
 
+    // The views of the open window (valid only while getFrame() is not null), for the effect's
+    // helpers and tests.
+    CAPluginSelector* getCalibrationSelector() const { return calibrationSelector; }
+    CAPluginSelector* getOversSelector() const { return oversSelector; }
+    CAPluginOptionMenu* getOptionMenu() const { return optionMenu; }
+    VSTGUI::CSplashScreen* getAboutControl() const { return aboutControl; }
+    CRadioGroup* getKModeGroup() const { return kModeGroup; }
+    CRadioGroup* getMethodGroup() const { return methodGroup; }
+    VSTGUI::CMovieButton* getPeakHoldButton() const { return peakHoldButton; }
+    CAPluginClipButton* getClipLamp(int channel) const { return channel == 0 ? clipLampLeft : clipLampRight; }
+    CAPluginVuMeter* getBar(int meter) const { return bars[meter]; }
+    VSTGUI::CHorizontalSwitch* getCorrelationLeds() const { return correlationLeds; }
+    VSTGUI::CViewContainer* getCorrelationStrip() const { return correlationStrip; }
+    CAPluginParamDisplay* getReadout(int index) const { return readouts[index]; }
+    // A kept bitmap by resource id, null for ids not kept.
+    VSTGUI::CBitmap* getKeptBitmap(int32_t id) const;
+    bool isRefreshRunning() const;
+
 private:
-    ERect rect{0, 0, 645, 157};
+    void applyKMode();
+    void setClipLamp(int channel, float value);
+    bool onUserInterfaceThread() const;
+
+    // Layout, fixed at construction (window coordinates).
+    VSTGUI::CRect readoutRects[6];
+    VSTGUI::CPoint correlationOrigin;
+
+    // The 21 views of the open window; owned by the frame.
+    CAPluginSelector* calibrationSelector = nullptr;
+    CAPluginSelector* oversSelector = nullptr;
+    CAPluginOptionMenu* optionMenu = nullptr;
+    VSTGUI::CSplashScreen* aboutControl = nullptr;
+    CRadioGroup* kModeGroup = nullptr;
+    CRadioGroup* methodGroup = nullptr;
+    VSTGUI::CMovieButton* peakHoldButton = nullptr;
+    CAPluginClipButton* clipLampLeft = nullptr;
+    CAPluginClipButton* clipLampRight = nullptr;
+    CAPluginVuMeter* bars[4] = {};
+    VSTGUI::CHorizontalSwitch* correlationLeds = nullptr;
+    VSTGUI::CViewContainer* correlationStrip = nullptr;
+    CAPluginParamDisplay* readouts[6] = {};
+
+    // Kept for the editor's whole life, in load order: 128, 134-141, 144-151, 159, 158, 157.
+    VSTGUI::CBitmap* keptBitmaps[kKeptBitmaps] = {};
+
+    // Top-left corners of the bitmap-sized controls; full rectangles of the others.
+    VSTGUI::CPoint calibrationOrigin;
+    VSTGUI::CPoint oversOrigin;
+    VSTGUI::CPoint kModeOrigin;
+    VSTGUI::CPoint methodOrigin;
+    VSTGUI::CPoint peakHoldOrigin;
+    VSTGUI::CPoint clipLeftOrigin;
+    VSTGUI::CPoint clipRightOrigin;
+    VSTGUI::CPoint barOrigins[4];
+    VSTGUI::CRect optionMenuRect;
+    VSTGUI::CRect aboutRect;
+    VSTGUI::CRect aboutDisplayRect;
+
+    CIncrementThread worker;
+
+    // The thread that builds and drives the window.
+    std::atomic<std::thread::id> uiThread;
+    // Lamp values set from other threads, applied by the next idle; NaN when none waits.
+    std::atomic<float> pendingLamp[2];
 };
