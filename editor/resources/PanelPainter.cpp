@@ -37,9 +37,9 @@ void PanelPainter::glassWindow(Canvas& c, const Rect& r) {
     c.vline(r.left, r.top, r.bottom, Palette::kGlassEdge);
 }
 
-void PanelPainter::heading(Canvas& c, double centerX, double centerY, const char* text) const {
+void PanelPainter::heading(Canvas& c, double centerX, double centerY, const char* text, int room) const {
     // Letter-spaced where there is room: the control column is only 36 pixels wide inside.
-    const int tracking = bold_.textWidth(text, 7, 1) <= 34 ? 1 : 0;
+    const int tracking = bold_.textWidth(text, 7, 1) <= room ? 1 : 0;
     bold_.drawCentered(c, centerX, centerY, text, 7, Palette::kHeading, tracking);
 }
 
@@ -151,7 +151,7 @@ void PanelPainter::controlColumn(Canvas& c) const {
 void PanelPainter::correlationWindow(Canvas& c) const {
     glassWindow(c, kCorrelationWindow);
     const Rect& s = kCorrelationStrip;
-    heading(c, (s.left + s.right) / 2.0, 607.5, "CORRELATION");
+    heading(c, (s.left + s.right) / 2.0, 607.5, "CORRELATION", s.width());
     c.frame({s.left - 1, s.top - 1, s.right + 1, s.bottom + 1}, Palette::kSocket);
     c.draw(ControlPainter::correlationRow(-1), s.left, s.top);
     const char* kLabels[3] = {"-1", "0", "+1"};

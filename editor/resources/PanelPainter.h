@@ -19,7 +19,7 @@ private:
     void controlColumn(Canvas& c) const;
     void correlationWindow(Canvas& c) const;
     void separator(Canvas& c, int y) const;
-    void heading(Canvas& c, double centerX, double centerY, const char* text) const;
+    void heading(Canvas& c, double centerX, double centerY, const char* text, int room = 34) const;
     static void glassWindow(Canvas& c, const Rect& r);
 
     const FontFace& regular_;
