@@ -3,7 +3,8 @@
 
 On the dummy audio backend, a stereo bus runs a deterministic test source, then the device under
 test, then a checker that compares every sample with what the source made. Tarvelo Meter must
-pass every sample at each rate; a control run with a -6 dB gain in its place must be caught, or
+pass every sample at each rate, also after Ardour has set each of its parameters to 1 (the host's
+set-parameter request changes nothing); a control run with a -6 dB gain in its place must be caught, or
 the checker is not doing its job.
 
 Usage: ardour_session_test.py MODULE [--sanitizer-build]
@@ -20,6 +21,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SECONDS = 3
 RESULT = re.compile(r"TVLM-RESULT frames=(\d+) differing=(\d+) first=(-?\d+) channel=(\d) "
                     r"expected=(\S+) got=(\S+)")
+
+PARAMETERS = [("Calibration", 0.0), ("Overs", 2.0), ("Kxx", 0.0), ("Method", 2.0), ("Peakhold", 0.0),
+              ("Noise Type", 1.0)]
 
 RUNS = [
     # name, device under test, sample rate, must pass unchanged
@@ -40,6 +44,11 @@ def run_session(work, ardour, name, dut, rate):
     result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
     output = result.stdout + result.stderr
     chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
+    if dut == "meter":
+        parameters = [(line.split(" ", 3)[3], float(line.split(" ", 3)[2]))
+                      for line in output.splitlines() if line.startswith("TVLM-PARAM")]
+        if parameters != PARAMETERS:
+            fail(f"{name}: Ardour reads the parameters as {parameters}, expected {PARAMETERS}")
     match = RESULT.search(output)
     if not match:
         print(output)
@@ -49,7 +58,7 @@ def run_session(work, ardour, name, dut, rate):
     if frames < SECONDS * rate:
         print(output)
         fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}")
-    return chain, frames, differing, first, channel, expected, got
+    return chain, frames, differing, first, channel, expected, got, output
 
 
 def main(argv):
@@ -68,10 +77,13 @@ def main(argv):
 
         failures = []
         for name, dut, rate, must_pass in RUNS:
-            chain, frames, differing, first, channel, expected, got = run_session(work, ardour, name, dut, rate)
+            chain, frames, differing, first, channel, expected, got, output = run_session(work, ardour, name, dut,
+                                                                                          rate)
             # Ardour's own latency-compensation delay line carries an address in its name.
             shown = [c.rsplit(" ", 1)[0] for c in chain if not c.startswith("latcomp-")]
             print(f"{name}: {' > '.join(shown)}")
+            if dut == "meter":
+                print(f"  parameters as Ardour reads them: {', '.join(f'{n} {v:g}' for n, v in PARAMETERS)}")
             side = "left" if channel == 0 else "right"
             detail = (f"{differing} of {2 * frames} samples differ" if differing else
                       f"all {2 * frames} samples unchanged")
@@ -79,6 +91,7 @@ def main(argv):
                 detail += f"; first at frame {first}, {side}: expected {expected}, got {got}"
             print(f"  {detail}")
             if must_pass and differing:
+                print(output)
                 failures.append(f"{name}: the audio changed")
             if not must_pass and not differing:
                 failures.append(f"{name}: the checker missed a -6 dB change")

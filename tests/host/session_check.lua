@@ -22,7 +22,19 @@ end
 
 insert (ARDOUR.LuaAPI.new_luaproc (Session, "TVLM Test Source"), 0, "the test source")
 if dut == "meter" then
-	insert (ARDOUR.LuaAPI.new_plugin (Session, "Tarvelo Meter", ARDOUR.PluginType.LXVST, ""), 1, "Tarvelo Meter")
+	local meter = ARDOUR.LuaAPI.new_plugin (Session, "Tarvelo Meter", ARDOUR.PluginType.LXVST, "")
+	insert (meter, 1, "Tarvelo Meter")
+	-- The parameters as Ardour reads them: name and current value.
+	local plugin = meter:to_insert ():plugin (0)
+	for p = 0, plugin:parameter_count () - 1 do
+		print (string.format ("TVLM-PARAM %d %g %s", p,
+		                      ARDOUR.LuaAPI.get_plugin_insert_param (meter:to_insert (), p, true), plugin:parameter_label (p)))
+	end
+	-- Ardour's own parameter changes must not reach the meter: with calibration on ("L") the
+	-- audio would be replaced by noise.
+	for p = 0, plugin:parameter_count () - 1 do
+		ARDOUR.LuaAPI.set_processor_param (meter, p, 1.0)
+	end
 else
 	local gain = ARDOUR.LuaAPI.new_luaproc (Session, "ACE Amplifier")
 	insert (gain, 1, "the control gain")
