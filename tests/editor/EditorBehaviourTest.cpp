@@ -1,0 +1,358 @@
+// The open editor: meter refresh, idle, clip lamps, readout clicks, menu actions, and a K-mode
+// change while audio runs.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "CAPluginClipButton.h"
+#include "CAPluginOptionMenu.h"
+#include "CAPluginParamDisplay.h"
+#include "CAPluginVuMeter.h"
+#include "CRadioGroup.h"
+#include "EditorFixture.h"
+#include "MachineSettings.h"
+#include "ProgramFile.h"
+
+using namespace VSTGUI;
+
+namespace {
+
+class OpenEditor : public EditorFixture {
+protected:
+    void SetUp() override {
+        EditorFixture::SetUp();
+        openWindow();
+    }
+    MeterReadings& readings() { return editor->meterReadings; }
+    void publish(int32_t bar, int32_t hold) {
+        for (int k = 0; k < 4; ++k) {
+            readings().holdPos[k].store(hold);
+            readings().mergeBarPos(k, bar);
+        }
+        readings().ticksSincePublish.store(0);
+    }
+};
+
+TEST_F(OpenEditor, BarPositionIsDrawnOnceAndConsumed) {
+    publish(250, 300);
+    ASSERT_TRUE(eventually([&] { return readings().barPos[0].load() == -1 && readings().barPos[3].load() == -1; }));
+    EXPECT_EQ(editor->getBar(0)->levelPosition, 250);
+    EXPECT_EQ(editor->getBar(0)->holdPosition, 300);
+    // The bar's lit picture shows on the window from row 502 - 250 down.
+    CBitmap* lit = editor->getBar(0)->getOnBitmap();
+    EXPECT_EQ(window->pixel(40, 80 + 400), lit->getPixels().pixel(2, 400));
+}
+
+TEST_F(OpenEditor, BarsFallToZeroAfterTwoHundredMillisecondsWithoutPublication) {
+    readings().maxLevel[0].store(838861);
+    readings().oversCount[0].store(3);
+    readings().correlationShown.store(1);
+    publish(400, 450);
+    const auto published = std::chrono::steady_clock::now();
+    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition == 400; }));
+    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition == 0; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - published, std::chrono::milliseconds(170));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(readings().holdPos[k].load(), 0);
+        EXPECT_EQ(editor->getBar(k)->holdPosition, 0);
+    }
+    EXPECT_EQ(readings().correlationShown.load(), 0);
+    EXPECT_EQ(readings().maxLevel[0].load(), 838861);
+    EXPECT_EQ(readings().oversCount[0].load(), 3);
+}
+
+TEST_F(OpenEditor, IdleShowsReadoutsInTheScalesReference) {
+    const struct {
+        float kxx;
+        int32_t maxLevel;
+        const char* text;
+    } cases[] = {{0, 8388607, "0.0"}, {1, 838861, "0.0"}, {3, 8388607, "12.0"}, {2, 8388607, "14.0"}, {1, 0, "--"}};
+    char text[CParamDisplay::kTextSize];
+    for (const auto& c : cases) {
+        plugin->applyParameter(kParamKxx, c.kxx);
+        readings().maxLevel[2].store(c.maxLevel);
+        readings().oversCount[1].store(12);
+        editor->idle();
+        CAPluginParamDisplay::formatLevel(editor->getReadout(2)->getValue(), text);
+        EXPECT_STREQ(text, c.text) << c.kxx;
+        CAPluginParamDisplay::formatCount(editor->getReadout(5)->getValue(), text);
+        EXPECT_STREQ(text, "12");
+    }
+}
+
+TEST_F(OpenEditor, ReadoutClicksClearCountsAboveAndMaximaBelow) {
+    auto fill = [&] {
+        for (auto& m : readings().maxLevel) m.store(1000);
+        for (auto& o : readings().oversCount) o.store(7);
+    };
+    fill();
+    window->click(centre(editor->getReadout(5)), kLButton);
+    EXPECT_EQ(readings().oversCount[0].load(), 0);
+    EXPECT_EQ(readings().oversCount[1].load(), 0);
+    EXPECT_EQ(readings().maxLevel[0].load(), 1000);
+    fill();
+    window->click(centre(editor->getReadout(1)), kLButton);
+    for (auto& m : readings().maxLevel) EXPECT_EQ(m.load(), 0);
+    EXPECT_EQ(readings().oversCount[0].load(), 7);
+    fill();
+    window->click(centre(editor->getReadout(4)), kRButton);
+    window->click(centre(editor->getReadout(0)), kRButton);
+    EXPECT_EQ(readings().oversCount[0].load(), 7);
+    EXPECT_EQ(readings().maxLevel[0].load(), 1000);
+}
+
+TEST_F(OpenEditor, CorrelationStripHidesItsLedsWhenDark) {
+    readings().correlationShown.store(1);
+    readings().correlationIndex.store(12.0f);
+    editor->idle();
+    CHorizontalSwitch* leds = editor->getCorrelationLeds();
+    EXPECT_TRUE(editor->getCorrelationStrip()->isChild(leds));
+    EXPECT_EQ(leds->getShownImage(), 12);
+    readings().correlationShown.store(0);
+    editor->idle();
+    EXPECT_FALSE(editor->getCorrelationStrip()->isChild(leds));
+    // The strip shows its unlit row.
+    CBitmap* unlit = editor->getKeptBitmap(157);
+    for (int x : {3, 70, 137}) EXPECT_EQ(window->pixel(7 + x, 619), unlit->getPixels().pixel(x, 7)) << x;
+    readings().correlationShown.store(1);
+    readings().correlationIndex.store(5.0f);
+    editor->idle();
+    EXPECT_TRUE(editor->getCorrelationStrip()->isChild(leds));
+    EXPECT_EQ(leds->getShownImage(), 5);
+    // Closing while detached must not leak the switch (checked by the sanitizer builds).
+    readings().correlationShown.store(0);
+    editor->idle();
+    editor->close();
+}
+
+TEST_F(EditorFixture, PendingClipLightsAtTheFirstIdleAfterOpen) {
+    editor->meterReadings.clipPending[1].store(1);
+    editor->idle();  // closed: nothing happens, the flag stays
+    EXPECT_EQ(editor->meterReadings.clipPending[1].load(), 1);
+    openWindow();
+    editor->idle();
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 0.0f);
+    EXPECT_EQ(editor->meterReadings.clipPending[1].load(), 0);
+}
+
+TEST_F(OpenEditor, ClickOnEitherLitLampPutsBothOutButADragOffKeepsBoth) {
+    readings().clipPending[0].store(1);
+    readings().clipPending[1].store(1);
+    editor->idle();
+    // Drag off the right lamp: both stay lit.
+    window->scriptPointer(CPoint(60, 200), kLButton);  // where the held pointer goes next
+    window->pressMouse(centre(editor->getClipLamp(1)), kLButton);
+    window->releaseMouse(CPoint(60, 200), kLButton);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 1.0f);
+    window->click(centre(editor->getClipLamp(1)), kLButton);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 0.0f);
+    // A click on the dark lamp does not light anything.
+    window->click(centre(editor->getClipLamp(0)), kLButton);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 0.0f);
+}
+
+TEST_F(OpenEditor, LampSettersFromAnotherThreadWaitForIdle) {
+    editor->setClipLampLeft(1.0f);  // user-interface thread: at once
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 1.0f);
+    std::thread([&] { editor->setClipLampLeft(0.0f); }).join();
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 1.0f);
+    editor->idle();
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 0.0f);
+}
+
+TEST_F(OpenEditor, KButtonsAndSelectorsReachTheEffect) {
+    window->click(centre(editor->getKModeGroup()) + CPoint(0, -50), kLButton);  // K20 at y 168..184
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 1.0f);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 135);
+    window->click(CPoint(130, 175), kLButton);  // the lit K20 again: plain scale
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 0.0f);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 134);
+    // Overs "OS" from the list.
+    window->queuePopupChoice(9);
+    window->click(CPoint(125, 560), kLButton);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 9.0f);
+    window->click(CPoint(140, 570), kLButton);  // lower arrow
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 8.0f);
+    window->click(centre(editor->getPeakHoldButton()), kLButton);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamPeakhold), 1.0f);
+}
+
+// Menu actions through the pop-up list, with stand-in desktop helpers on a private PATH.
+class MenuTest : public OpenEditor {
+protected:
+    void SetUp() override {
+        OpenEditor::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("tvlm-menu-" + std::to_string(getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir / "bin");
+        const char* path = std::getenv("PATH");
+        savedPath = path ? path : "";
+        setenv("PATH", (dir / "bin").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    }
+    void TearDown() override {
+        OpenEditor::TearDown();
+        setenv("PATH", savedPath.c_str(), 1);
+        unsetenv("XDG_CONFIG_HOME");
+        MachineSettings::overrideSystemFile({});
+        std::filesystem::remove_all(dir);
+    }
+    void helper(const std::string& name, const std::string& body) {
+        const auto p = dir / "bin" / name;
+        std::ofstream(p) << "#!/bin/sh\nPATH=/usr/bin:/bin\n" << body << "\n";
+        chmod(p.c_str(), 0755);
+    }
+    void choose(int32_t entry) {
+        window->queuePopupChoice(entry);
+        window->click(CPoint(130, 92), kLButton);
+    }
+    void expectNoActionChecks() {
+        for (int32_t i = 2; i <= 4; ++i) EXPECT_FALSE(editor->getOptionMenu()->isCheckEntry(i)) << i;
+    }
+
+    std::filesystem::path dir;
+    std::string savedPath;
+};
+
+TEST_F(MenuTest, BpNoiseTogglesTheNoiseType) {
+    ASSERT_FLOAT_EQ(plugin->getParameter(kParamNoiseType), 1.0f);
+    choose(0);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamNoiseType), 0.0f);
+    EXPECT_FALSE(editor->getOptionMenu()->isCheckEntry(0));
+    choose(0);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamNoiseType), 1.0f);
+    EXPECT_TRUE(editor->getOptionMenu()->isCheckEntry(0));
+    EXPECT_TRUE(window->lastPopup()->isSeparator(1));
+    EXPECT_EQ(window->lastPopup()->getAnchor(), CPoint(122, 86));
+}
+
+TEST_F(MenuTest, HelpOpensTheManualNamedInTheMachineSettings) {
+    const auto settings = dir / "tarvelo-meter.conf";
+    const std::string manual = "/usr/share/doc/tarvelo meter/manual/index.html";
+    std::ofstream(settings) << "Help_file=" << manual << "\n";
+    MachineSettings::overrideSystemFile(settings.string());
+    helper("xdg-open", "printf '%s\\n' \"$#:$1\" > '" + (dir / "opened").string() + "'");
+    choose(4);
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "opened"); }));
+    std::string line;
+    std::getline(std::ifstream(dir / "opened"), line);
+    EXPECT_EQ(line, "1:" + manual);
+    expectNoActionChecks();
+}
+
+TEST_F(MenuTest, HelpWithoutSettingDoesNothing) {
+    MachineSettings::overrideSystemFile((dir / "missing.conf").string());
+    helper("xdg-open", "touch '" + (dir / "opened").string() + "'");
+    choose(4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(dir / "opened"));
+    expectNoActionChecks();
+}
+
+TEST_F(MenuTest, SaveAndLoadThroughTheFileDialog) {
+    const auto file = dir / "my program";  // typed without an extension
+    helper("zenity", "echo '" + file.string() + "'");
+    plugin->applyParameter(kParamCalibration, 1.0f);
+    plugin->applyParameter(kParamKxx, 3.0f);
+    plugin->applyParameter(kParamOvers, 4.0f);
+    choose(3);
+    ASSERT_TRUE(std::filesystem::exists(file.string() + ".fxp"));
+    expectNoActionChecks();
+
+    plugin->applyParameter(kParamCalibration, 0.0f);
+    plugin->applyParameter(kParamKxx, 0.0f);
+    plugin->applyParameter(kParamOvers, 2.0f);
+    helper("zenity", "echo '" + file.string() + ".fxp'");
+    choose(2);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamCalibration), 1.0f);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 3.0f);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 4.0f);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 137);
+    EXPECT_FLOAT_EQ(editor->getKModeGroup()->getValue(), 3.0f);
+    expectNoActionChecks();
+}
+
+TEST_F(MenuTest, WithoutADialogTheDefaultFileIsUsed) {
+    plugin->applyParameter(kParamOvers, 7.0f);
+    choose(3);
+    const auto defaultFile = dir / "config" / "tarvelo-meter" / "TarveloMeter.fxp";
+    ASSERT_TRUE(std::filesystem::exists(defaultFile));
+    EXPECT_EQ(CAPluginOptionMenu::defaultProgramPath(), defaultFile.string());
+    plugin->applyParameter(kParamOvers, 1.0f);
+    choose(2);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 7.0f);
+}
+
+TEST_F(MenuTest, ABadFileOrACancelChangesNothing) {
+    const auto bad = dir / "bad.fxp";
+    ProgramFile other;
+    auto bytes = other.toBytes();
+    bytes[16] = 'X';  // another plug-in's id
+    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    helper("zenity", "echo '" + bad.string() + "'");
+    plugin->applyParameter(kParamOvers, 5.0f);
+    ::testing::internal::CaptureStderr();
+    choose(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("bad.fxp"), std::string::npos) << err;
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 5.0f);
+    helper("zenity", "exit 1");
+    choose(2);
+    choose(3);
+    EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 5.0f);
+    EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+// Audio keeps publishing while the user flips the K scale, the host idles and a host thread
+// resets the lamps: the sanitizer builds check this for races.
+TEST_F(OpenEditor, KModeChangesWhileAudioRuns) {
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::vector<float> l(256), r(256);
+        float* ins[2] = {l.data(), r.data()};
+        float* outs[2] = {l.data(), r.data()};
+        int n = 0;
+        while (running.load()) {
+            for (int i = 0; i < 256; ++i, ++n) {
+                l[static_cast<std::size_t>(i)] = (n % 200 < 3) ? 1.0f : 0.3f * static_cast<float>(std::sin(n * 0.05));
+                r[static_cast<std::size_t>(i)] = -l[static_cast<std::size_t>(i)];
+            }
+            plugin->processReplacing(ins, outs, 256);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    std::thread resets([&] {
+        while (running.load()) {
+            editor->setClipLampLeft(0.0f);
+            editor->setClipLampRight(0.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(7));
+        }
+    });
+    for (int i = 0; i < 8; ++i) {
+        window->click(CPoint(130, 175 + 40 * (i % 3)), kLButton);
+        for (int j = 0; j < 5; ++j) {
+            editor->idle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    editor->close();
+    openWindow();
+    editor->idle();
+    running.store(false);
+    audio.join();
+    resets.join();
+    EXPECT_TRUE(editor->isRefreshRunning());
+}
+
+}  // namespace
