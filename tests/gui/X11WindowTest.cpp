@@ -1,0 +1,305 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "CFrame.h"
+#include "COptionMenu.h"
+#include "CParamDisplay.h"
+#include "CViewContainer.h"
+#include "HeadlessFrame.h"
+#include "PopupList.h"
+#include "TestBitmaps.h"
+#include "XvfbServer.h"
+#include "XwdImage.h"
+#include "backend/PlatformWindow.h"
+
+// After gtest: Xlib's macros (None, Bool, ...) would clash with its names.
+#include <X11/Xlib.h>
+
+using namespace VSTGUI;
+using namespace std::chrono_literals;
+using tvlm_test::ProbeView;
+
+namespace {
+
+constexpr int32_t kWidth = 157;
+constexpr int32_t kHeight = 200;
+constexpr CRect kMenuRect(10, 50, 60, 70);
+const char* const kMenuEntries[] = {"One", "-", "Two", "Three"};
+
+std::atomic<int> hostErrors{0};
+int hostErrorHandler(Display*, XErrorEvent*) {
+    hostErrors.fetch_add(1);
+    return 0;
+}
+
+void formatValue(float value, char* text) { std::snprintf(text, 256, "%.1f", static_cast<double>(value)); }
+
+// The views both the X11 frame and its headless twin show.
+struct Scene {
+    ProbeView* probe = nullptr;
+    COptionMenu* menu = nullptr;
+
+    void build(CFrame* frame, CControlListener* listener) {
+        const auto file = tvlm_test::makeBmp(tvlm_test::gradient(kWidth, kHeight, 40));
+        auto* background = new CBitmap(file.data(), file.size());
+        frame->setBackground(background);
+        background->forget();
+        frame->useOffscreen(true);
+
+        auto* display = new CParamDisplay(CRect(10, 10, 60, 30));
+        display->setStringConvert(formatValue);
+        display->setValue(12.5f);
+        frame->addView(display);
+
+        probe = new ProbeView(CRect(80, 10, 150, 40), CColor{200, 30, 30, 255});
+        frame->addView(probe);
+
+        menu = new COptionMenu(kMenuRect, listener, 3, nullptr, nullptr, kCheckStyle);
+        for (const char* entry : kMenuEntries) menu->addEntry(entry);
+        menu->setFont(kNormalFontVerySmall);
+        frame->addView(menu);
+
+        auto* strip = new CViewContainer(CRect(10, 100, 100, 130), frame);
+        strip->setTransparency(true);
+        strip->useOffscreen(true);
+        strip->addView(new ProbeView(CRect(5, 5, 20, 25), CColor{20, 200, 90, 255}));
+        frame->addView(strip);
+    }
+};
+
+bool waitFor(const std::function<bool()>& done, CFrame* frame, std::chrono::milliseconds limit = 3000ms) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        frame->idle();
+        if (done()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class X11Frame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tvlm_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed; X11 tests skipped";
+        server = std::make_unique<tvlm_test::XvfbServer>();
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
+        host = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(host, nullptr);
+        XSetErrorHandler(hostErrorHandler);
+        hostErrors = 0;
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = BlackPixel(host, DefaultScreen(host));
+        parent = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 300, 300, 0, CopyFromParent, InputOutput,
+                               CopyFromParent, CWBackPixel, &attributes);
+        XMapWindow(host, parent);
+        XSync(host, False);
+    }
+
+    void TearDown() override {
+        if (frame) frame->forget();
+        if (host) {
+            XDestroyWindow(host, parent);
+            XCloseDisplay(host);
+        }
+        server.reset();
+    }
+
+    void openFrame() {
+        frame = new CFrame(CRect(0, 0, kWidth, kHeight), reinterpret_cast<void*>(parent), nullptr);
+        ASSERT_FALSE(frame->isHeadless());
+        scene.build(frame, &listener);
+        child = static_cast<Window>(reinterpret_cast<uintptr_t>(frame->getPlatformWindow()->nativeHandle()));
+        ASSERT_TRUE(waitFor(
+            [&] {
+                XWindowAttributes a;
+                return XGetWindowAttributes(host, child, &a) && a.map_state == IsViewable;
+            },
+            frame));
+        // Let the first exposure and paint happen.
+        for (int i = 0; i < 20; ++i) {
+            frame->idle();
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    std::unique_ptr<tvlm_test::XvfbServer> server;
+    Display* host = nullptr;
+    Window parent = 0;
+    Window child = 0;
+    CFrame* frame = nullptr;
+    Scene scene;
+    tvlm_test::RecordingListener listener;
+};
+
+}  // namespace
+
+TEST_F(X11Frame, ChildWindowAtItsSizeShowsTheHeadlessPicture) {
+    openFrame();
+    Window root = 0, up = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    ASSERT_TRUE(XQueryTree(host, parent, &root, &up, &children, &count));
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(children[0], child);
+    XFree(children);
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(host, child, &a));
+    EXPECT_EQ(a.width, kWidth);
+    EXPECT_EQ(a.height, kHeight);
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.y, 0);
+
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    ASSERT_EQ(shot.width(), kWidth);
+    ASSERT_EQ(shot.height(), kHeight);
+
+    CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
+    Scene twinScene;
+    tvlm_test::RecordingListener twinListener;
+    twinScene.build(twin, &twinListener);
+    twin->idle();
+    PixelSurface expected = dynamic_cast<HeadlessWindow*>(twin->getPlatformWindow())->snapshot();
+    twin->forget();
+
+    int mismatches = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(X11Frame, InjectedClicksReachTheViewUnderThePointer) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    openFrame();
+    ASSERT_TRUE(run("xdotool mousemove 100 20 click 1"));
+    ASSERT_TRUE(waitFor([&] { return !scene.probe->clicks.empty(); }, frame));
+    EXPECT_EQ(scene.probe->clicks[0], CPoint(100, 20));
+    EXPECT_EQ(scene.probe->clickButtons[0], kLButton);
+
+    ASSERT_TRUE(run("xdotool mousemove 120 30 keydown shift click 3 keyup shift"));
+    ASSERT_TRUE(waitFor([&] { return scene.probe->clicks.size() == 2; }, frame));
+    EXPECT_EQ(scene.probe->clicks[1], CPoint(120, 30));
+    EXPECT_EQ(scene.probe->clickButtons[1], kRButton | kShift);
+
+    ASSERT_TRUE(run("xdotool mousemove 110 25 click 4"));
+    ASSERT_TRUE(waitFor([&] { return scene.probe->wheel != 0.0f; }, frame));
+    EXPECT_FLOAT_EQ(scene.probe->wheel, 1.0f) << "wheel away from the user";
+}
+
+TEST_F(X11Frame, ListEntryIsChosenThroughThePointerGrab) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    openFrame();
+    PopupList layout;
+    for (const char* entry : kMenuEntries) layout.addEntry(entry, false);
+    auto entryCentre = [&](int32_t index) {
+        const CRect r = layout.getEntryRect(index);
+        // The list opens below the control, its top-left at the control's bottom-left.
+        return CPoint(kMenuRect.left + (r.left + r.right) / 2, kMenuRect.bottom + (r.top + r.bottom) / 2);
+    };
+    auto script = [&](const std::string& second) {
+        return std::thread([second] {
+            run("xdotool mousemove 20 60 click 1");
+            std::this_thread::sleep_for(400ms);
+            run(second);
+        });
+    };
+
+    // Choose "Two".
+    const CPoint two = entryCentre(2);
+    std::thread user = script("xdotool mousemove " + std::to_string(two.h) + " " + std::to_string(two.v) + " click 1");
+    const bool chosen = waitFor([&] { return !listener.values.empty(); }, frame, 5000ms);
+    user.join();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(listener.values, std::vector<float>{2.0f});
+    EXPECT_EQ(scene.menu->getCurrent(), 2);
+
+    // The separator cannot be chosen; a click outside then closes the list without a choice.
+    const CPoint separator = entryCentre(1);
+    user = std::thread([separator] {
+        run("xdotool mousemove 20 60 click 1");
+        std::this_thread::sleep_for(400ms);
+        run("xdotool mousemove " + std::to_string(separator.h) + " " + std::to_string(separator.v) + " click 1");
+        std::this_thread::sleep_for(300ms);
+        run("xdotool mousemove 280 280 click 1");
+    });
+    waitFor([&] { return false; }, frame, 1500ms);
+    user.join();
+    EXPECT_EQ(listener.values.size(), 1u);
+    EXPECT_EQ(scene.menu->getCurrent(), 2);
+
+    // Escape closes it too, and the window still takes clicks afterwards.
+    user = script("xdotool key Escape");
+    waitFor([&] { return false; }, frame, 1200ms);
+    user.join();
+    EXPECT_EQ(listener.values.size(), 1u);
+    ASSERT_TRUE(run("xdotool mousemove 100 20 click 1"));
+    EXPECT_TRUE(waitFor([&] { return !scene.probe->clicks.empty(); }, frame));
+}
+
+TEST_F(X11Frame, WorkerDrawingReachesTheScreen) {
+    openFrame();
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 200 && !stop; ++i) {
+            CDrawContext* context = frame->createDrawContext();
+            context->setFillColor(CColor{0, 0, static_cast<uint8_t>(i % 2 ? 255 : 128), 255});
+            context->fillRect(CRect(80, 10, 150, 40));
+            context->forget();
+            std::this_thread::sleep_for(1ms);
+        }
+        CDrawContext* context = frame->createDrawContext();
+        context->setFillColor(CColor{0, 0, 255, 255});
+        context->fillRect(CRect(80, 10, 150, 40));
+        context->forget();
+    });
+    for (int i = 0; i < 100; ++i) {
+        scene.probe->setDirty();
+        frame->idle();
+        std::this_thread::sleep_for(1ms);
+    }
+    worker.join();
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0x0000FFu);
+}
+
+TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
+    XWindowAttributes a;
+    EXPECT_FALSE(XGetWindowAttributes(host, 0x3fffff0, &a));
+    XSync(host, False);
+    EXPECT_EQ(hostErrors.load(), 1) << "the host's own handler sees the host's errors";
+
+    CFrame* stale = new CFrame(CRect(0, 0, 20, 20), reinterpret_cast<void*>(uintptr_t{0x3fffff0}), nullptr);
+    EXPECT_TRUE(stale->isHeadless());
+    EXPECT_EQ(hostErrors.load(), 1) << "errors on our own connection do not reach the host";
+
+    openFrame();  // a live frame has its error trap installed
+    EXPECT_FALSE(XGetWindowAttributes(host, 0x3fffff0, &a));
+    XSync(host, False);
+    EXPECT_EQ(hostErrors.load(), 2);
+    stale->forget();
+}
+
+TEST(X11Fallback, NoReachableServerGivesAHeadlessFrame) {
+    const char* old = std::getenv("DISPLAY");
+    const std::string saved = old ? old : "";
+    setenv("DISPLAY", ":59999", 1);
+    CFrame* frame = new CFrame(CRect(0, 0, 10, 10), reinterpret_cast<void*>(uintptr_t{0x200001}), nullptr);
+    EXPECT_TRUE(frame->isHeadless());
+    frame->forget();
+    if (old)
+        setenv("DISPLAY", saved.c_str(), 1);
+    else
+        unsetenv("DISPLAY");
+}
