@@ -9,6 +9,9 @@
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
 #define TVLM_ENGINE_SSE2 1
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define TVLM_ENGINE_AVX2 1
+#endif
 #endif
 
 #include "APlugin.h"
@@ -30,7 +33,7 @@ constexpr std::int64_t kHoldSeconds = 10;
 constexpr int kNoiseRows = 8;
 constexpr double kLoudnessFactor = 1.414;
 // A full-scale run longer than any over length behaves the same however long it gets.
-constexpr double kRunCeiling = 1 << 30;
+constexpr std::int32_t kRunCeiling = 1 << 30;
 
 std::int64_t systemClock() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -57,6 +60,99 @@ bool allFinite(const double* v, int n) {
         if (!std::isfinite(v[i])) return false;
     return true;
 }
+
+}  // namespace
+
+namespace {
+
+// What the per-sample loop reads and updates; the engine's members, passed by pointer.
+struct MeasureState {
+    const float* left;
+    const float* right;
+    int frames;
+    double* peakEnvelope;
+    double* meanSquare;
+    double correlation;
+    double startCorrelation;
+    double (*weightingInput)[6];
+    double (*weightingOutput)[6];
+    const double* weighting;
+    double releaseCoefficient, meanSquareCoefficient, correlationCoefficient;
+    // Block results: largest envelope and mean square per channel, smallest correlation.
+    double peakMax[2], meanSquareMax[2], minCorrelation;
+};
+
+using MeasureLoop = void (*)(MeasureState&);
+
+#if defined(TVLM_ENGINE_SSE2)
+#define TVLM_MEASURE_LOOP measureSse2
+#include "MeasureLoop.inc"
+#undef TVLM_MEASURE_LOOP
+
+#if defined(TVLM_ENGINE_AVX2)
+// The same operations in VEX encoding: three-operand forms spare the register copies.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#define TVLM_MEASURE_LOOP measureAvx2
+#include "MeasureLoop.inc"
+#undef TVLM_MEASURE_LOOP
+#pragma GCC pop_options
+
+#endif
+
+MeasureLoop chooseMeasureLoop() {
+#if defined(TVLM_ENGINE_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return &measureAvx2;
+#endif
+    return &measureSse2;
+}
+
+#else
+
+// Portable form of the same loop.
+void measurePlain(MeasureState& st) {
+    const double* w = st.weighting;
+    st.peakMax[0] = st.peakMax[1] = st.meanSquareMax[0] = st.meanSquareMax[1] = 0.0;
+    st.minCorrelation = 1.0;
+    for (int i = 0; i < st.frames; ++i) {
+        const double x[2] = {static_cast<double>(st.left[i]) * kUnit + kDenormalGuard,
+                             static_cast<double>(st.right[i]) * kUnit + kDenormalGuard};
+        for (int c = 0; c < 2; ++c) {
+            const double a = std::fabs(x[c]) + kDenormalGuard;
+            double& env = st.peakEnvelope[c];
+            env = env > a ? a + st.releaseCoefficient * (env - a) : a;
+            if (env > st.peakMax[c]) st.peakMax[c] = env;
+            double* xi = st.weightingInput[c];
+            double* yo = st.weightingOutput[c];
+            const double y = kDenormalGuard + w[0] * x[c] + w[1] * xi[0] + w[2] * xi[1] + w[3] * xi[2] +
+                             w[4] * xi[3] + w[5] * xi[4] + w[6] * xi[5] - w[7] * yo[0] - w[8] * yo[1] -
+                             w[9] * yo[2] - w[10] * yo[3] - w[11] * yo[4] - w[12] * yo[5];
+            for (int k = 5; k > 0; --k) {
+                xi[k] = xi[k - 1];
+                yo[k] = yo[k - 1];
+            }
+            xi[0] = x[c];
+            yo[0] = y;
+            const double v = 2.0 * y * y;
+            st.meanSquare[c] = v + st.meanSquareCoefficient * (st.meanSquare[c] - v);
+            if (st.meanSquare[c] > st.meanSquareMax[c]) st.meanSquareMax[c] = st.meanSquare[c];
+        }
+        const double p = x[0] * x[1];
+        const double s = p > 0.0 ? 1.0 : (p < 0.0 ? -1.0 : 0.0);
+        st.correlation = s + st.correlationCoefficient * (st.correlation - s);
+        if (st.correlation < st.minCorrelation) st.minCorrelation = st.correlation;
+    }
+}
+
+MeasureLoop chooseMeasureLoop() { return &measurePlain; }
+
+#endif
+
+// Picked once when the library loads.
+const MeasureLoop selectedMeasureLoop = chooseMeasureLoop();
+
+MeasureLoop measureLoop() { return selectedMeasureLoop; }
 
 }  // namespace
 
@@ -280,136 +376,71 @@ void APluginEngine::noiseBlockBoundary() {
 }
 
 void APluginEngine::measure(const float* left, const float* right, int frames, BlockStatistics& stats) {
-    double peakMax[2], meanSquareMax[2], hits[2], run[2], minCorrelation;
-#if defined(TVLM_ENGINE_SSE2)
-    // Both channels side by side in the two lanes of one register, every operation in the order
-    // of the scalar definition so the results are bit-identical to it.
-    const __m128d unit = _mm_set1_pd(kUnit), guard = _mm_set1_pd(kDenormalGuard);
-    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
-    const __m128d fullScale = _mm_set1_pd(kFullScale), one = _mm_set1_pd(1.0), zero = _mm_setzero_pd();
-    const __m128d length = _mm_set1_pd(static_cast<double>(oversLength));
-    const __m128d rc = _mm_set1_pd(releaseCoefficient), mc = _mm_set1_pd(meanSquareCoefficient);
-    const __m128d cc = _mm_set_sd(correlationCoefficient);
-    const __m128d b0 = _mm_set1_pd(weighting[0]), b1 = _mm_set1_pd(weighting[1]), b2 = _mm_set1_pd(weighting[2]),
-                  b3 = _mm_set1_pd(weighting[3]), b4 = _mm_set1_pd(weighting[4]), b5 = _mm_set1_pd(weighting[5]),
-                  b6 = _mm_set1_pd(weighting[6]), a1 = _mm_set1_pd(weighting[7]), a2 = _mm_set1_pd(weighting[8]),
-                  a3 = _mm_set1_pd(weighting[9]), a4 = _mm_set1_pd(weighting[10]), a5 = _mm_set1_pd(weighting[11]),
-                  a6 = _mm_set1_pd(weighting[12]);
-    const auto pair = [](const double (*v)[6], int k) { return _mm_setr_pd(v[0][k], v[1][k]); };
-    __m128d x1 = pair(weightingInput, 0), x2 = pair(weightingInput, 1), x3 = pair(weightingInput, 2),
-            x4 = pair(weightingInput, 3), x5 = pair(weightingInput, 4), x6 = pair(weightingInput, 5);
-    __m128d y1 = pair(weightingOutput, 0), y2 = pair(weightingOutput, 1), y3 = pair(weightingOutput, 2),
-            y4 = pair(weightingOutput, 3), y5 = pair(weightingOutput, 4), y6 = pair(weightingOutput, 5);
-    __m128d env = _mm_loadu_pd(peakEnvelope), ms = _mm_loadu_pd(meanSquare);
-    __m128d runs = _mm_setr_pd(fullScaleRun[0], fullScaleRun[1]), hit = zero;
-    __m128d pmax = zero, mmax = zero;
-    __m128d corr = _mm_set_sd(correlation), cmin = _mm_set_sd(1.0);
+    MeasureState st;
+    st.left = left;
+    st.right = right;
+    st.frames = frames;
+    st.peakEnvelope = peakEnvelope;
+    st.meanSquare = meanSquare;
+    st.correlation = correlation;
+    st.startCorrelation = correlation;
+    st.weightingInput = weightingInput;
+    st.weightingOutput = weightingOutput;
+    st.weighting = weighting;
+    st.releaseCoefficient = releaseCoefficient;
+    st.meanSquareCoefficient = meanSquareCoefficient;
+    st.correlationCoefficient = correlationCoefficient;
+    measureLoop()(st);
+    correlation = st.correlation;
+    double minCorrelation = st.minCorrelation;
+    const double* peakMax = st.peakMax;
+    const double* meanSquareMax = st.meanSquareMax;
 
-    for (int i = 0; i < frames; ++i) {
-        const __m128 lr = _mm_unpacklo_ps(_mm_load_ss(left + i), _mm_load_ss(right + i));
-        const __m128d x = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(lr), unit), guard);
-        const __m128d ax = _mm_and_pd(x, absMask);
-
-        runs = _mm_and_pd(_mm_add_pd(runs, one), _mm_cmpge_pd(ax, fullScale));
-        hit = _mm_add_pd(hit, _mm_and_pd(_mm_cmpeq_pd(runs, length), one));
-
-        // max(t, a) picks t exactly when the envelope lies above a, and a for a NaN envelope.
-        const __m128d a = _mm_add_pd(ax, guard);
-        env = _mm_max_pd(_mm_add_pd(a, _mm_mul_pd(rc, _mm_sub_pd(env, a))), a);
-        pmax = _mm_max_pd(env, pmax);
-
-        __m128d y = _mm_add_pd(guard, _mm_mul_pd(b0, x));
-        y = _mm_add_pd(y, _mm_mul_pd(b1, x1));
-        y = _mm_add_pd(y, _mm_mul_pd(b2, x2));
-        y = _mm_add_pd(y, _mm_mul_pd(b3, x3));
-        y = _mm_add_pd(y, _mm_mul_pd(b4, x4));
-        y = _mm_add_pd(y, _mm_mul_pd(b5, x5));
-        y = _mm_add_pd(y, _mm_mul_pd(b6, x6));
-        y = _mm_sub_pd(y, _mm_mul_pd(a1, y1));
-        y = _mm_sub_pd(y, _mm_mul_pd(a2, y2));
-        y = _mm_sub_pd(y, _mm_mul_pd(a3, y3));
-        y = _mm_sub_pd(y, _mm_mul_pd(a4, y4));
-        y = _mm_sub_pd(y, _mm_mul_pd(a5, y5));
-        y = _mm_sub_pd(y, _mm_mul_pd(a6, y6));
-        x6 = x5; x5 = x4; x4 = x3; x3 = x2; x2 = x1; x1 = x;
-        y6 = y5; y5 = y4; y4 = y3; y3 = y2; y2 = y1; y1 = y;
-
-        const __m128d v = _mm_mul_pd(_mm_add_pd(y, y), y);  // y + y is 2y exactly
-        ms = _mm_add_pd(v, _mm_mul_pd(mc, _mm_sub_pd(ms, v)));
-        mmax = _mm_max_pd(ms, mmax);
-
-        const __m128d p = _mm_mul_sd(x, _mm_unpackhi_pd(x, x));
-        const __m128d s = _mm_sub_sd(_mm_and_pd(_mm_cmpgt_sd(p, zero), one), _mm_and_pd(_mm_cmplt_sd(p, zero), one));
-        corr = _mm_add_sd(s, _mm_mul_sd(cc, _mm_sub_sd(corr, s)));
-        cmin = _mm_min_sd(corr, cmin);
-    }
-
-    const auto unpair = [](double (*v)[6], int k, __m128d r) {
-        v[0][k] = _mm_cvtsd_f64(r);
-        v[1][k] = _mm_cvtsd_f64(_mm_unpackhi_pd(r, r));
-    };
-    unpair(weightingInput, 0, x1); unpair(weightingInput, 1, x2); unpair(weightingInput, 2, x3);
-    unpair(weightingInput, 3, x4); unpair(weightingInput, 4, x5); unpair(weightingInput, 5, x6);
-    unpair(weightingOutput, 0, y1); unpair(weightingOutput, 1, y2); unpair(weightingOutput, 2, y3);
-    unpair(weightingOutput, 3, y4); unpair(weightingOutput, 4, y5); unpair(weightingOutput, 5, y6);
-    _mm_storeu_pd(peakEnvelope, env);
-    _mm_storeu_pd(meanSquare, ms);
-    _mm_storeu_pd(run, runs);
-    _mm_storeu_pd(hits, hit);
-    _mm_storeu_pd(peakMax, pmax);
-    _mm_storeu_pd(meanSquareMax, mmax);
-    correlation = _mm_cvtsd_f64(corr);
-    minCorrelation = _mm_cvtsd_f64(cmin);
-#else
-    const double* w = weighting;
-    peakMax[0] = peakMax[1] = meanSquareMax[0] = meanSquareMax[1] = hits[0] = hits[1] = 0.0;
-    run[0] = fullScaleRun[0];
-    run[1] = fullScaleRun[1];
-    minCorrelation = 1.0;
-    for (int i = 0; i < frames; ++i) {
-        const double x[2] = {static_cast<double>(left[i]) * kUnit + kDenormalGuard,
-                             static_cast<double>(right[i]) * kUnit + kDenormalGuard};
-        for (int c = 0; c < 2; ++c) {
-            const double ax = std::fabs(x[c]);
-            run[c] = ax >= kFullScale ? run[c] + 1.0 : 0.0;
-            if (run[c] == oversLength) hits[c] += 1.0;
-            const double a = ax + kDenormalGuard;
-            peakEnvelope[c] = peakEnvelope[c] > a ? a + releaseCoefficient * (peakEnvelope[c] - a) : a;
-            if (peakEnvelope[c] > peakMax[c]) peakMax[c] = peakEnvelope[c];
-            double* xi = weightingInput[c];
-            double* yo = weightingOutput[c];
-            const double y = kDenormalGuard + w[0] * x[c] + w[1] * xi[0] + w[2] * xi[1] + w[3] * xi[2] +
-                             w[4] * xi[3] + w[5] * xi[4] + w[6] * xi[5] - w[7] * yo[0] - w[8] * yo[1] -
-                             w[9] * yo[2] - w[10] * yo[3] - w[11] * yo[4] - w[12] * yo[5];
-            for (int k = 5; k > 0; --k) {
-                xi[k] = xi[k - 1];
-                yo[k] = yo[k - 1];
-            }
-            xi[0] = x[c];
-            yo[0] = y;
-            const double v = 2.0 * y * y;
-            meanSquare[c] = v + meanSquareCoefficient * (meanSquare[c] - v);
-            if (meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = meanSquare[c];
+    // A NaN sample leaves the filter non-finite; only then can the vector loop's sign of L * R
+    // differ from the defined one (0 for NaN), so the block's correlation is redone plainly.
+    if (!allFinite(weightingOutput[0], 6) || !allFinite(weightingOutput[1], 6)) {
+        double c = st.startCorrelation;
+        minCorrelation = 1.0;
+        for (int i = 0; i < frames; ++i) {
+            const double p = (static_cast<double>(left[i]) * kUnit + kDenormalGuard) *
+                             (static_cast<double>(right[i]) * kUnit + kDenormalGuard);
+            const double sign = p > 0.0 ? 1.0 : (p < 0.0 ? -1.0 : 0.0);
+            c = sign + correlationCoefficient * (c - sign);
+            if (c < minCorrelation) minCorrelation = c;
         }
-        const double p = x[0] * x[1];
-        const double s = p > 0.0 ? 1.0 : (p < 0.0 ? -1.0 : 0.0);
-        correlation = s + correlationCoefficient * (correlation - s);
-        if (correlation < minCorrelation) minCorrelation = correlation;
+        correlation = c;
     }
-#endif
 
+    const float* channel[2] = {left, right};
     for (int c = 0; c < 2; ++c) {
-        fullScaleRun[c] = static_cast<std::int32_t>(std::min(run[c], kRunCeiling));
-        if (hits[c] > 0.0) {
-            overPending[c] = 1;
-            oversCounter[c] = static_cast<std::int32_t>(
-                std::min<double>(kOversLimit, std::max<double>(oversCounter[c], oversCounter[c] + hits[c])));
-        }
+        // The envelope never lies below a sample's magnitude: below full scale, no sample of the
+        // block reached it and every run ended. Otherwise count the runs sample by sample.
+        if (peakMax[c] < kFullScale)
+            fullScaleRun[c] = 0;
+        else
+            countOvers(c, channel[c], frames);
         // The largest truncated value is the truncation of the largest value.
         stats.level[c] = toLevel(peakMax[c]);
         stats.level[2 + c] = toLevel(kLoudnessFactor * std::sqrt(meanSquareMax[c]));
     }
     stats.minCorrelation = minCorrelation;
+}
+
+void APluginEngine::countOvers(int c, const float* samples, int frames) {
+    std::int32_t run = fullScaleRun[c];
+    for (int i = 0; i < frames; ++i) {
+        const double x = static_cast<double>(samples[i]) * kUnit + kDenormalGuard;
+        if (std::fabs(x) >= kFullScale) {
+            if (run < kRunCeiling) ++run;
+        } else {
+            run = 0;
+        }
+        if (run == oversLength) {
+            overPending[c] = 1;
+            if (oversCounter[c] < kOversLimit) ++oversCounter[c];
+        }
+    }
+    fullScaleRun[c] = run;
 }
 
 void APluginEngine::restartNonFiniteState() {

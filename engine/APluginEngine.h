@@ -67,6 +67,7 @@ private:
     void runNoisePass(float** outputs, int sampleFrames, std::int32_t calibrationNow);
     void noiseBlockBoundary();
     void measure(const float* left, const float* right, int sampleFrames, BlockStatistics& stats);
+    void countOvers(int channel, const float* samples, int frames);
     void restartNonFiniteState();
     void publish(const BlockStatistics& stats);
 

@@ -66,12 +66,15 @@ TEST(Threads, ReadoutClickIsNeverUndoneByABlockUnderWay) {
         for (auto& v : h.readings().oversCount) v.store(0);
         h.engine().clearMeasurements();
         for (auto& v : h.readings().maxLevel) v.store(0);
+        int staleMax = 0, staleOvers = 0;
         for (int i = 0; i < 2000; ++i) {
-            ASSERT_LT(h.readings().maxLevel[0].load(), oldMax) << "trial " << trial;
-            ASSERT_EQ(h.readings().oversCount[0].load(), 0) << "trial " << trial;
+            if (h.readings().maxLevel[0].load() >= oldMax) ++staleMax;
+            if (h.readings().oversCount[0].load() != 0) ++staleOvers;
         }
         stop = true;
         audio.join();
+        EXPECT_EQ(staleMax, 0) << "trial " << trial;
+        EXPECT_EQ(staleOvers, 0) << "trial " << trial;
     }
 }
 
