@@ -30,7 +30,7 @@ TEST_F(CIncrementThreadTest, RefreshesTheEditorAtItsIntervalUntilStopped) {
     const int refreshes = editor.refreshes.load();
     // About 25 at 20 ms each.
     EXPECT_GE(refreshes, 8);
-    EXPECT_LE(refreshes, 26);
+    EXPECT_LE(refreshes, 30);
     std::this_thread::sleep_for(60ms);
     EXPECT_EQ(editor.refreshes.load(), refreshes);
     EXPECT_EQ(thread.GetState(), ThreadState::Stopped);

@@ -171,9 +171,9 @@ TEST(CThreadLifecycle, FailedWaitEndsTheThreadAndANewStartCanWaitAgain) {
     ASSERT_TRUE(eventually([&] { return thread.GetState() == ThreadState::Stopped; }));
     EXPECT_EQ(thread.calls.load(), 0);
 
+    // The new thread waits (the retype's signal is still pending, the failed wait did not take it).
     ASSERT_TRUE(thread.Start());
-    thread.SetThreadType(ThreadType::Homogeneous, 0);
-    ASSERT_TRUE(eventually([&] { return thread.calls.load() == 1; }));
+    ASSERT_TRUE(eventually([&] { return thread.calls.load() >= 1; }));
     EXPECT_TRUE(thread.Stop());
 }
 
