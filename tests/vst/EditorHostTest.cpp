@@ -1,0 +1,176 @@
+// The editor as a host drives it on a real X server: the host's parent window, open, idle, close,
+// with audio running on another thread. Each test has its own Xvfb.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "EffectFixture.h"
+#include "TestSignal.h"
+#include "XvfbServer.h"
+
+// Last: Xlib's macros (None, Bool, Status) would break the headers above.
+#include <X11/Xlib.h>
+
+namespace {
+
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+class EditorHost : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tvlm_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        server = std::make_unique<tvlm_test::XvfbServer>();
+        ASSERT_TRUE(server->running()) << "Xvfb did not start";
+        display = XOpenDisplay(server->display().c_str());
+        ASSERT_NE(display, nullptr);
+        // The host's own connection: a parent destroyed under the editor must not end the test here.
+        XSetErrorHandler(ignoreXErrors);
+        parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 400, 700, 0, 0, 0);
+        XMapWindow(display, parent);
+        XSync(display, False);
+        fx = EffectFixture::createRunningEffect(44100.0f, 512);
+        ASSERT_TRUE(fx->isValid());
+    }
+
+    void TearDown() override {
+        stopAudio();
+        fx.reset();
+        if (display) XCloseDisplay(display);
+        server.reset();
+    }
+
+    void* parentHandle() const { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)); }
+
+    std::vector<Window> children() {
+        XSync(display, False);
+        Window root = 0, up = 0, *list = nullptr;
+        unsigned int count = 0;
+        std::vector<Window> result;
+        if (XQueryTree(display, parent, &root, &up, &list, &count)) {
+            result.assign(list, list + count);
+            if (list) XFree(list);
+        }
+        return result;
+    }
+
+    // The editor paints and tears down on its own connection; give it a moment to reach the server.
+    bool childCountBecomes(std::size_t wanted) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (children().size() != wanted) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    void idleFor(std::chrono::milliseconds span) {
+        const auto end = std::chrono::steady_clock::now() + span;
+        while (std::chrono::steady_clock::now() < end) {
+            fx->dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+
+    // Audio on its own thread, as a host's engine runs it, checked sample for sample.
+    void startAudio() {
+        audioRunning = true;
+        audio = std::thread([this] {
+            static const TestSignal signal(44100.0, 44100);
+            std::vector<float> l(512), r(512);
+            float* io[2] = {l.data(), r.data()};
+            std::size_t pos = 0;
+            while (audioRunning) {
+                std::memcpy(l.data(), signal.channel(0) + pos, 512 * sizeof(float));
+                std::memcpy(r.data(), signal.channel(1) + pos, 512 * sizeof(float));
+                fx->processReplacing(io, io, 512);
+                if (std::memcmp(l.data(), signal.channel(0) + pos, 512 * sizeof(float)) != 0 ||
+                    std::memcmp(r.data(), signal.channel(1) + pos, 512 * sizeof(float)) != 0)
+                    audioChanged = true;
+                pos = pos + 1024 <= signal.frames() ? pos + 512 : 0;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+
+    void stopAudio() {
+        audioRunning = false;
+        if (audio.joinable()) audio.join();
+    }
+
+    std::unique_ptr<tvlm_test::XvfbServer> server;
+    Display* display = nullptr;
+    Window parent = 0;
+    std::unique_ptr<HostedEffect> fx;
+    std::thread audio;
+    std::atomic<bool> audioRunning{false};
+    std::atomic<bool> audioChanged{false};
+};
+
+TEST_F(EditorHost, OpensA157x645ChildOfTheHostsWindowAndCloseRemovesIt) {
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    ASSERT_TRUE(childCountBecomes(1));
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(display, children().front(), &attributes), 0);
+    EXPECT_EQ(attributes.width, 157);
+    EXPECT_EQ(attributes.height, 645);
+    const auto rect = fx->editorRect();
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_EQ(rect->right - rect->left, 157);
+    EXPECT_EQ(rect->bottom - rect->top, 645);
+    idleFor(std::chrono::milliseconds(100));
+    fx->dispatch(effEditClose);
+    EXPECT_TRUE(childCountBecomes(0));
+}
+
+TEST_F(EditorHost, ReopenedWhileAudioRuns) {
+    startAudio();
+    for (int cycle = 0; cycle < 10; ++cycle) {
+        ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1) << "cycle " << cycle;
+        idleFor(std::chrono::milliseconds(60));
+        fx->dispatch(effEditClose);
+        ASSERT_TRUE(childCountBecomes(0)) << "cycle " << cycle;
+    }
+    stopAudio();
+    EXPECT_FALSE(audioChanged.load());
+}
+
+// Hosts do close an effect whose editor is still open.
+TEST_F(EditorHost, EffectClosedWithTheEditorOpen) {
+    startAudio();
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    idleFor(std::chrono::milliseconds(60));
+    stopAudio();
+    fx.reset();
+    EXPECT_TRUE(childCountBecomes(0));
+}
+
+// Hosts also destroy their window first and send the close afterwards.
+TEST_F(EditorHost, ParentDestroyedBeforeClose) {
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    idleFor(std::chrono::milliseconds(60));
+    XDestroyWindow(display, parent);
+    XSync(display, False);
+    parent = 0;
+    idleFor(std::chrono::milliseconds(60));
+    fx->dispatch(effEditClose);
+    // Still a working effect afterwards.
+    EXPECT_EQ(fx->text(effGetEffectName).value_or(""), "Tarvelo Meter");
+}
+
+// A window id the server does not know: no crash, and close stays harmless.
+TEST_F(EditorHost, UnknownParentWindow) {
+    const Window unknown = parent + 0x100000;
+    fx->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(unknown)));
+    idleFor(std::chrono::milliseconds(40));
+    fx->dispatch(effEditClose);
+    EXPECT_TRUE(children().empty());
+    EXPECT_EQ(fx->text(effGetEffectName).value_or(""), "Tarvelo Meter");
+}
+
+}  // namespace
