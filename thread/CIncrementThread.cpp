@@ -5,6 +5,8 @@
 CIncrementThread::~CIncrementThread() { StopBeforeDestruction(); }
 
 bool CIncrementThread::StartWithEditor(APluginEditor* newEditor) {
+    // The worker inside its refresh already holds the mutex: let Start report the misuse.
+    if (IsWorker()) return Start();
     // Under the mutex: a running worker may be reading the pointer in its refresh.
     GetMutex().Lock();
     editor = newEditor;

@@ -68,11 +68,13 @@ protected:
     // Guards everything but the event; derived tasks may hold it for their whole dispatch.
     CMutexClass& GetMutex() { return mutex; }
 
+    // Whether the caller is the thread this object made last.
+    bool IsWorker() const;
+
 private:
     static std::uint32_t TVLM_KERNEL_CALL ThreadProcedure(void* object);
     bool RunTasks();
     void PopTask();
-    bool IsWorker() const;
 
     CEventClass event;
     std::int32_t stopTimeout = 30;

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
+#include <string>
 #include <memory>
 #include <thread>
 
@@ -93,5 +95,44 @@ TEST(CIncrementThreadDestruction, StopsTheRunningThreadFirst) {
     std::this_thread::sleep_for(50ms);
     EXPECT_EQ(editor.refreshes.load(), refreshes);
 }
+
+// The refresh runs with the thread's mutex held; a misuse from there still gets its own message.
+struct RefreshMisuse {
+    const char* name;
+    std::function<void(CIncrementThread&, APluginEditor&)> misuse;
+    std::string written;
+};
+
+void PrintTo(const RefreshMisuse& c, std::ostream* os) { *os << c.name; }
+
+class CIncrementThreadMisuse : public testing::TestWithParam<RefreshMisuse> {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+void misuseFromTheRefresh(const RefreshMisuse& c) {
+    auto* editor = new APluginEditor;  // the process ends inside the refresh
+    auto* thread = new CIncrementThread;
+    editor->onRefresh = [&c, thread, editor] { c.misuse(*thread, *editor); };
+    thread->SetThreadType(ThreadType::Interval, 20);
+    thread->StartWithEditor(editor);
+    for (;;) std::this_thread::sleep_for(1s);
+}
+
+TEST_P(CIncrementThreadMisuse, FromInsideTheRefreshIsFatal) {
+    EXPECT_EXIT(misuseFromTheRefresh(GetParam()), testing::ExitedWithCode(255), testing::Eq(GetParam().written));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CIncrementThreadMisuse,
+    testing::Values(
+        RefreshMisuse{"StartWithEditor", [](CIncrementThread& worker, APluginEditor& owner) { worker.StartWithEditor(&owner); },
+                      "Fatal exception CThread::Start\nit is illegal for a thread to attempt to start itself!\n"},
+        RefreshMisuse{"Stop", [](CIncrementThread& worker, APluginEditor&) { worker.Stop(); },
+                      "Fatal exception CThread::Stop\nit is illegal for a thread to attempt to signal itself to stop!\n"},
+        RefreshMisuse{"SetThreadType",
+                      [](CIncrementThread& worker, APluginEditor&) { worker.SetThreadType(ThreadType::Interval, 10); },
+                      "Fatal exception CThread::SetThreadType\nit is illegal for a thread to change its own type!\n"}),
+    [](const testing::TestParamInfo<RefreshMisuse>& param) { return std::string(param.param.name); });
 
 }  // namespace
