@@ -1,0 +1,182 @@
+// The real window's cost: the module loaded as a host loads it, its editor in an X11 window on a
+// private Xvfb, 10 s of audio in real time with the bars moving, the host idling at 30 Hz. Reports
+// the CPU time of the editor's threads (the host's idle thread and the module's refresh worker) as
+// a share of one core; the audio thread is measured apart.
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "VstAbi.h"
+
+#include <X11/Xlib.h>
+
+extern char** environ;
+
+namespace {
+
+VstIntPtr host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+std::set<long> threadIds() {
+    std::set<long> ids;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(dir))
+            if (e->d_name[0] != '.') ids.insert(std::atol(e->d_name));
+        closedir(dir);
+    }
+    return ids;
+}
+
+// User plus system time of one thread, in seconds.
+double threadCpu(long tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", tid);
+    std::FILE* in = std::fopen(path, "r");
+    if (!in) return 0.0;
+    char text[1024] = {};
+    const std::size_t length = std::fread(text, 1, sizeof text - 1, in);
+    std::fclose(in);
+    const std::string stat(text, length);
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0.0;
+    std::vector<std::string> fields;
+    std::size_t pos = close + 2;
+    while (pos < stat.size()) {
+        std::size_t end = stat.find(' ', pos);
+        if (end == std::string::npos) end = stat.size();
+        fields.push_back(stat.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    if (fields.size() < 13) return 0.0;
+    return static_cast<double>(std::atol(fields[11].c_str()) + std::atol(fields[12].c_str())) /
+           static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+void X11WindowTenSeconds(benchmark::State& state) {
+    char name[16];
+    pid_t server = -1;
+    for (int n = 500 + static_cast<int>(getpid() % 400); n < 1000 && server < 0; ++n) {
+        char lock[64];
+        std::snprintf(lock, sizeof lock, "/tmp/.X%d-lock", n);
+        struct stat st {};
+        if (stat(lock, &st) == 0) continue;
+        std::snprintf(name, sizeof name, ":%d", n);
+        const char* argv[] = {"Xvfb", name, "-screen", "0", "400x700x24", "-nolisten", "tcp", nullptr};
+        if (posix_spawnp(&server, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) server = -1;
+        break;
+    }
+    if (server < 0) {
+        state.SkipWithError("Xvfb not available");
+        return;
+    }
+    Display* display = nullptr;
+    for (int i = 0; i < 200 && !display; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        display = XOpenDisplay(name);
+    }
+    if (!display) {
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
+        state.SkipWithError("Xvfb did not start");
+        return;
+    }
+    setenv("DISPLAY", name, 1);
+    const Window parent = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 157, 645, 0, 0, 0);
+    XMapWindow(display, parent);
+    XSync(display, False);
+
+    void* module = dlopen(TVLM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    auto entry = module ? reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(module, "VSTPluginMain")) : nullptr;
+    AEffect* effect = entry ? entry(host) : nullptr;
+    if (!effect) {
+        state.SkipWithError("module did not load");
+        return;
+    }
+    auto dispatch = [effect](VstInt32 op, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
+        return effect->dispatcher(effect, op, 0, value, ptr, opt);
+    };
+    dispatch(effOpen);
+    dispatch(effSetSampleRate, 0, nullptr, 44100.0f);
+    dispatch(effSetBlockSize, 512);
+    dispatch(effMainsChanged, 1);
+
+    for (auto _ : state) {
+        const std::set<long> before = threadIds();
+        dispatch(effEditOpen, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)));
+        std::set<long> editorThreads;
+        for (long id : threadIds())
+            if (!before.count(id)) editorThreads.insert(id);
+        const long uiThread = static_cast<long>(syscall(SYS_gettid));
+
+        std::atomic<bool> running{true};
+        std::atomic<long> audioThread{0};
+        std::thread audio([&] {
+            audioThread = static_cast<long>(syscall(SYS_gettid));
+            std::vector<float> l(512), r(512), ol(512), orr(512);
+            float* ins[2] = {l.data(), r.data()};
+            float* outs[2] = {ol.data(), orr.data()};
+            long n = 0;
+            auto next = std::chrono::steady_clock::now();
+            while (running.load()) {
+                for (int i = 0; i < 512; ++i, ++n) {
+                    const double t = static_cast<double>(n) / 44100.0;
+                    const double swell = 0.5 + 0.5 * std::sin(2.0 * M_PI * 0.7 * t);
+                    l[static_cast<std::size_t>(i)] = static_cast<float>(swell * std::sin(2.0 * M_PI * 440.0 * t));
+                    r[static_cast<std::size_t>(i)] = static_cast<float>(0.7 * swell * std::sin(2.0 * M_PI * 660.0 * t));
+                }
+                effect->processReplacing(effect, ins, outs, 512);
+                next += std::chrono::microseconds(11610);
+                std::this_thread::sleep_until(next);
+            }
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        double startCpu = threadCpu(uiThread);
+        for (long id : editorThreads) startCpu += threadCpu(id);
+        const double audioStart = threadCpu(audioThread);
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double endCpu = threadCpu(uiThread);
+        for (long id : editorThreads) endCpu += threadCpu(id);
+        const double audioCpu = threadCpu(audioThread) - audioStart;
+        running = false;
+        audio.join();
+        dispatch(effEditClose);
+        state.SetIterationTime(wall);
+        state.counters["editor_cpu_percent_of_core"] = 100.0 * (endCpu - startCpu) / wall;
+        state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
+        state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
+    }
+    dispatch(effMainsChanged, 0);
+    dispatch(effClose);
+    XCloseDisplay(display);
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+}
+BENCHMARK(X11WindowTenSeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
