@@ -195,7 +195,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+#if !defined(_WIN32)
+    // Lines appear as they are written even when piped, so a crash shows how far the run got.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+#endif
 
     std::printf("Module\n");
     row("path", path);
