@@ -1,6 +1,5 @@
 #include "HostedEffect.h"
 
-
 HostedEffect::HostedEffect(AEffect* e) : effect(e) {}
 
 HostedEffect::~HostedEffect() { close(); }

@@ -33,6 +33,7 @@ VstModule::~VstModule() { unload(); }
 
 bool VstModule::load(const std::string& path) {
     unload();
+    lastError.clear();
     handle = openLibrary(path);
     if (!handle) {
         lastError = "cannot load " + path + ": " + libraryError();
