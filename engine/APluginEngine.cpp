@@ -8,6 +8,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
+#include <immintrin.h>
 #define TVLM_ENGINE_SSE2 1
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #define TVLM_ENGINE_AVX2 1
@@ -90,12 +91,9 @@ using MeasureLoop = void (*)(MeasureState&);
 #undef TVLM_MEASURE_LOOP
 
 #if defined(TVLM_ENGINE_AVX2)
-// The same operations in VEX encoding: three-operand forms spare the register copies.
 #pragma GCC push_options
 #pragma GCC target("avx2")
-#define TVLM_MEASURE_LOOP measureAvx2
-#include "MeasureLoop.inc"
-#undef TVLM_MEASURE_LOOP
+#include "MeasureLoopAvx2.inc"
 #pragma GCC pop_options
 
 #endif
@@ -149,12 +147,18 @@ MeasureLoop chooseMeasureLoop() { return &measurePlain; }
 
 #endif
 
+#if defined(TVLM_ENGINE_SSE2)
+constexpr MeasureLoop baselineMeasureLoop = &measureSse2;
+#else
+constexpr MeasureLoop baselineMeasureLoop = &measurePlain;
+#endif
+
 // Picked once when the library loads.
 const MeasureLoop selectedMeasureLoop = chooseMeasureLoop();
 
-MeasureLoop measureLoop() { return selectedMeasureLoop; }
-
 }  // namespace
+
+std::atomic<int> APluginEngine::loopVariant{0};
 
 APluginEngine::APluginEngine(APluginEditor* editorIn) : editor(editorIn), clock(&systemClock) {
     if (editor) effect = static_cast<APlugin*>(editor->getEffect());
@@ -390,7 +394,7 @@ void APluginEngine::measure(const float* left, const float* right, int frames, B
     st.releaseCoefficient = releaseCoefficient;
     st.meanSquareCoefficient = meanSquareCoefficient;
     st.correlationCoefficient = correlationCoefficient;
-    measureLoop()(st);
+    (loopVariant.load(std::memory_order_relaxed) == 1 ? baselineMeasureLoop : selectedMeasureLoop)(st);
     correlation = st.correlation;
     double minCorrelation = st.minCorrelation;
     const double* peakMax = st.peakMax;
@@ -508,9 +512,10 @@ void APluginEngine::publish(const BlockStatistics& stats) {
             overPending[c] = 0;
         }
     }
-    // A click that landed while the totals above were being written: its zeros must win.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    pending = requests.load();
+    // A click that landed while the totals above were being written: its zeros must win. The
+    // read-modify-write either sees the click's request, or the click's own one reads this one
+    // and so comes after the stores above.
+    pending = requests.fetch_or(0, std::memory_order_acq_rel);
     if (pending & kRequestClearMeasurements)
         for (auto& v : r.maxLevel) v.store(0, std::memory_order_relaxed);
     if (pending & kRequestClearOvers)

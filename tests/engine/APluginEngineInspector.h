@@ -36,6 +36,10 @@ public:
     std::int32_t resetCount() const { return e.resetCount; }
     std::int32_t parameterChangesBeforeFirstReset() const { return e.parameterChangesBeforeFirstReset; }
 
+    // Every engine of the process measures with the two-lane baseline loop (true) or the widest
+    // loop the processor runs (false).
+    static void useBaselineLoop(bool on) { APluginEngine::loopVariant.store(on ? 1 : 0); }
+
     // What the audio thread does with pending requests at the start of a block.
     void takeRequests() { e.takeRequests(); }
     void publish(const APluginEngine::BlockStatistics& stats) { e.publish(stats); }

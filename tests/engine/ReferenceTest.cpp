@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -16,7 +17,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Programme sections of about half a second: tones, noise, clipping, silence, inverted and
-// one-sided channels, DC, and an occasional sample far beyond full scale.
+// one-sided channels, DC, an occasional sample far beyond full scale, and a few non-finite ones.
 void makeProgramme(std::vector<float>& l, std::vector<float>& r, int frames) {
     std::mt19937 rng(1234);
     std::normal_distribution<float> noise(0.0f, 0.2f);
@@ -39,6 +40,9 @@ void makeProgramme(std::vector<float>& l, std::vector<float>& r, int frames) {
             case 8: a = std::sin(2 * kPi * (20 + 20000 * t / 10.0) * t); b = 0.9 * a; break;
             default: a = (i % 997 == 0) ? 300.0 : 0.1 * std::sin(2 * kPi * 3000 * t); b = -a; break;
         }
+        if (i == 6 * 22050 + 1234) a = std::numeric_limits<double>::quiet_NaN();
+        if (i == 7 * 22050 + 99) b = std::numeric_limits<double>::infinity();
+        if (i == 16 * 22050 + 5) b = -std::numeric_limits<double>::infinity();
         l[static_cast<std::size_t>(i)] = static_cast<float>(a);
         r[static_cast<std::size_t>(i)] = static_cast<float>(b);
     }
@@ -49,7 +53,13 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-TEST(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
+class ReferenceComparison : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { APluginEngineInspector::useBaselineLoop(GetParam()); }
+    void TearDown() override { APluginEngineInspector::useBaselineLoop(false); }
+};
+
+TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
     EngineHarness h;
     h.setParameter(kParamOvers, 1);  // length 2
     h.engine().reset();
@@ -93,5 +103,8 @@ TEST(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
     EXPECT_GT(ref.oversCounter[0], 0);
     EXPECT_GT(ref.oversCounter[1], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison, ::testing::Values(false, true),
+                         [](const auto& param) { return param.param ? "Baseline" : "Widest"; });
 
 }  // namespace
