@@ -293,7 +293,7 @@ TEST_P(CThreadCreationFailure, IsReportedAndLeavesTheObjectFailed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Parts, CThreadCreationFailure,
+    KernelObjects, CThreadCreationFailure,
     testing::Values(
         CreationFailure{"Mutex", {0, ENOMEM}, std::string("mutex creation failed: ") + std::strerror(ENOMEM) + "\n"},
         CreationFailure{"Event", {EAGAIN, 0}, std::string("event creation failed: ") + std::strerror(EAGAIN) + "\n"},
