@@ -30,7 +30,7 @@ void CAPluginVuMeter::drawLevels(CDrawContext* context) {
         rectOn(0, 0, width, height);
         rectOff(0, 0, width, height);
     }
-    const int32_t level = std::clamp(levelPosition, 0, nbLed);
+    const int32_t level = std::clamp(levelPosition.load(std::memory_order_relaxed), 0, nbLed);
     const CCoord split = nbLed - level;
     rectOff.bottom = split;
     rectOn.top = split;
@@ -39,7 +39,7 @@ void CAPluginVuMeter::drawLevels(CDrawContext* context) {
         onBitmap->draw(pOScreen, CRect(0, split, width, height), CPoint(0, split));
         // A band three rows high whose lowest row is the top row a bar of holdPosition would light;
         // only its part inside the control is drawn.
-        const CCoord y0 = nbLed - holdPosition - 2;
+        const CCoord y0 = nbLed - holdPosition.load(std::memory_order_relaxed) - 2;
         markerRect(0, y0, width, y0 + 3);
         CRect visible = markerRect;
         visible.bound(CRect(0, 0, width, height));

@@ -2,6 +2,7 @@
 // refresh stores a level and a hold position and calls drawLevels.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "CVuMeter.h"
@@ -25,8 +26,9 @@ public:
     VSTGUI::CBitmap* getOnBitmap() const { return onBitmap; }
     VSTGUI::CBitmap* getOffBitmap() const { return offBitmap; }
 
-    int32_t holdPosition = 0;   // hold marker, rows counted from the bottom edge
-    int32_t levelPosition = 0;  // lit rows from the bottom edge; 0 lights nothing
+    // Written by the refresh before each drawLevels; atomic so that other threads may read them.
+    std::atomic<int32_t> holdPosition{0};   // hold marker, rows counted from the bottom edge
+    std::atomic<int32_t> levelPosition{0};  // lit rows from the bottom edge; 0 lights nothing
 
 private:
     VSTGUI::CRect markerRect;

@@ -334,7 +334,7 @@ TEST_F(VuMeterTest, NothingPaintedWhileAModalViewShowsAndTheToolkitNeverPaintsIt
     ASSERT_TRUE(frame->setModalView(cover));
     cover->forget();
     paint(400, 0);
-    EXPECT_EQ(bar->levelPosition, 400);
+    EXPECT_EQ(bar->levelPosition.load(), 400);
     frame->setModalView(nullptr);
     frame->redrawDirty();
     EXPECT_NE(row(300), 'L');  // the frame's own redraw leaves the bar alone

@@ -42,8 +42,8 @@ protected:
 TEST_F(OpenEditor, BarPositionIsDrawnOnceAndConsumed) {
     publish(250, 300);
     ASSERT_TRUE(eventually([&] { return readings().barPos[0].load() == -1 && readings().barPos[3].load() == -1; }));
-    EXPECT_EQ(editor->getBar(0)->levelPosition, 250);
-    EXPECT_EQ(editor->getBar(0)->holdPosition, 300);
+    EXPECT_EQ(editor->getBar(0)->levelPosition.load(), 250);
+    EXPECT_EQ(editor->getBar(0)->holdPosition.load(), 300);
     // The bar's lit picture shows on the window from row 502 - 250 down.
     CBitmap* lit = editor->getBar(0)->getOnBitmap();
     EXPECT_EQ(window->pixel(40, 80 + 400), lit->getPixels().pixel(2, 400));
@@ -55,12 +55,12 @@ TEST_F(OpenEditor, BarsFallToZeroAfterTwoHundredMillisecondsWithoutPublication) 
     readings().correlationShown.store(1);
     publish(400, 450);
     const auto published = std::chrono::steady_clock::now();
-    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition == 400; }));
-    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition == 0; }));
+    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition.load() == 400; }));
+    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition.load() == 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - published, std::chrono::milliseconds(170));
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(readings().holdPos[k].load(), 0);
-        EXPECT_EQ(editor->getBar(k)->holdPosition, 0);
+        EXPECT_EQ(editor->getBar(k)->holdPosition.load(), 0);
     }
     EXPECT_EQ(readings().correlationShown.load(), 0);
     EXPECT_EQ(readings().maxLevel[0].load(), 838861);
