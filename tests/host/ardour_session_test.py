@@ -26,23 +26,29 @@ PARAMETERS = [("Calibration", 0.0), ("Overs", 2.0), ("Kxx", 0.0), ("Method", 2.0
               ("Noise Type", 1.0)]
 
 RUNS = [
-    # name, device under test, sample rate, must pass unchanged
-    ("meter at 44100 Hz", "meter", 44100, True),
-    ("meter at 96000 Hz", "meter", 96000, True),
-    ("control: -6 dB gain instead of the meter", "gain", 44100, False),
+    # name, device under test, sample rate, frames per cycle, must pass unchanged
+    ("meter at 44100 Hz, 1024 frames", "meter", 44100, 1024, True),
+    ("meter at 96000 Hz, 64 frames", "meter", 96000, 64, True),
+    ("meter at 48000 Hz, 4096 frames", "meter", 48000, 4096, True),
+    ("control: -6 dB gain instead of the meter", "gain", 44100, 1024, False),
 ]
 
 
-def run_session(work, ardour, name, dut, rate):
-    session_dir = os.path.join(work.root, f"session-{dut}-{rate}")
+def run_session(work, ardour, name, dut, rate, buffer):
+    session_dir = os.path.join(work.root, f"session-{dut}-{rate}-{buffer}")
     with open(os.path.join(HERE, "session_check.lua")) as template:
         script = (template.read().replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
-                  .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate)))
-    script_path = os.path.join(work.root, f"check-{dut}-{rate}.lua")
+                  .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate))
+                  .replace("@BUFFER@", str(buffer)))
+    script_path = os.path.join(work.root, f"check-{dut}-{rate}-{buffer}.lua")
     with open(script_path, "w") as out:
         out.write(script)
     result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
     output = result.stdout + result.stderr
+    engine = [line.split()[1:] for line in output.splitlines() if line.startswith("TVLM-ENGINE")]
+    if engine != [[str(rate), str(buffer)]]:
+        print(output)
+        fail(f"{name}: the session runs at {engine}, expected {rate} Hz and {buffer} frames")
     chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
     if dut == "meter":
         parameters = [(line.split(" ", 3)[3], float(line.split(" ", 3)[2]))
@@ -76,9 +82,9 @@ def main(argv):
             shutil.copy(os.path.join(HERE, name), scripts)
 
         failures = []
-        for name, dut, rate, must_pass in RUNS:
+        for name, dut, rate, buffer, must_pass in RUNS:
             chain, frames, differing, first, channel, expected, got, output = run_session(work, ardour, name, dut,
-                                                                                          rate)
+                                                                                          rate, buffer)
             # Ardour's own latency-compensation delay line carries an address in its name.
             shown = [c.rsplit(" ", 1)[0] for c in chain if not c.startswith("latcomp-")]
             print(f"{name}: {' > '.join(shown)}")

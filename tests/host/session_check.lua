@@ -1,14 +1,17 @@
 -- Headless session: a stereo bus with test source -> device under test -> checker, on the dummy
 -- backend. Filled in by ardour_session_test.py: @DUT@ ("meter" or "gain"), @SESSION_DIR@, @SECONDS@,
--- @RATE@.
+-- @RATE@, @BUFFER@ (frames per cycle).
 local dut = "@DUT@"
 local seconds = @SECONDS@
 local rate = @RATE@
+local buffer = @BUFFER@
 
 local backend = AudioEngine:set_backend ("None (Dummy)", "", "")
 assert (backend, "no dummy audio backend")
 backend:set_device_name ("Silence")
+assert (backend:set_buffer_size (buffer) == 0, "cannot set the buffer size")
 assert (create_session ("@SESSION_DIR@", "tvlm", rate), "cannot create the session")
+print (string.format ("TVLM-ENGINE %d %d", Session:nominal_sample_rate (), Session:get_block_size ()))
 
 local routes = Session:new_audio_route (2, 2, nil, 1, "TVLM Bus", ARDOUR.PresentationInfo.Flag.AudioBus,
                                         ARDOUR.PresentationInfo.max_order)
