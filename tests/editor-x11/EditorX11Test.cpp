@@ -251,7 +251,14 @@ TEST_F(X11Editor, HundredOpenCloseCyclesWithAudioRunning) {
     }
     const long after = residentKiB();
     stopAudio();
+#if defined(TVLM_SANITIZER_BUILD)
+    // Sanitizers keep freed memory in quarantine, so resident size says nothing there; the leak
+    // checker at exit covers that build.
+    (void)before;
+    (void)after;
+#else
     EXPECT_LT(after - before, 8 * 1024) << "resident memory grew from " << before << " KiB to " << after << " KiB";
+#endif
 }
 
 }  // namespace
