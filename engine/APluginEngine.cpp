@@ -339,20 +339,66 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
 
 void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calibrationNow) {
     const bool selected[2] = {calibrationNow == 1 || calibrationNow == 3, calibrationNow == 2 || calibrationNow == 3};
-    float* out[2] = {outputs[0], outputs[1]};
-    for (int i = 0; i < frames; ++i) {
-        const int p = noisePosition;
-        // Left draws first: both generators step the one shared seed.
-        const double n[2] = {selected[0] ? static_cast<double>(pinkNoise[0].generate()) * kFullScale : 0.0,
-                             selected[1] ? static_cast<double>(pinkNoise[1].generate()) * kFullScale : 0.0};
-        for (int c = 0; c < 2; ++c) {
-            noiseBlock[c][p] = noiseLevel * n[c];
-            filteredNoise[c][p] = firstNoiseBlock ? 0.0 : filteredNoise[c][p] + noiseTail[c][p];
-            noiseTail[c][p] = filteredNoise[c][p + kNoiseBlock];
-            const double value = bandPassNoise ? filteredNoise[c][p] : noiseBlock[c][p];
-            out[c][i] = selected[c] ? static_cast<float>(value / kFullScale) : 0.0f;
+    // Segment by segment up to the next block boundary. Within a segment each position goes
+    // through the same steps in the same order as sample by sample; only the generators depend
+    // on the previous sample, and left draws before right at every sample since both share the
+    // one seed sequence.
+    for (int done = 0; done < frames;) {
+        const int p0 = noisePosition;
+        const int count = std::min(frames - done, kNoiseBlock - p0);
+
+        std::uint32_t steps = 0;
+        for (int c = 0; c < 2; ++c)
+            if (selected[c]) steps += pinkNoise[c].seedSteps(count);
+        PinkNoise::fillSeeds(PinkNoise::reserveSeeds(steps), seedBuffer, steps);
+        // Local copies keep the generators' counters in registers.
+        PinkNoise left = pinkNoise[0], right = pinkNoise[1];
+        const std::uint32_t* seeds = seedBuffer;
+        double* blockL = noiseBlock[0] + p0;
+        double* blockR = noiseBlock[1] + p0;
+        const double level = noiseLevel;
+        if (selected[0] && selected[1]) {
+            for (int j = 0; j < count; ++j) {
+                const double nl = static_cast<double>(left.generate(seeds)) * kFullScale;
+                const double nr = static_cast<double>(right.generate(seeds)) * kFullScale;
+                blockL[j] = level * nl;
+                blockR[j] = level * nr;
+            }
+        } else {
+            PinkNoise& only = selected[0] ? left : right;
+            double* mine = selected[0] ? blockL : blockR;
+            double* other = selected[0] ? blockR : blockL;
+            if (selected[0] || selected[1])
+                for (int j = 0; j < count; ++j) mine[j] = level * (static_cast<double>(only.generate(seeds)) * kFullScale);
+            else
+                for (int j = 0; j < count; ++j) mine[j] = level * 0.0;
+            for (int j = 0; j < count; ++j) other[j] = level * 0.0;
         }
-        if (++noisePosition == kNoiseBlock) noiseBlockBoundary();
+        pinkNoise[0] = left;
+        pinkNoise[1] = right;
+
+        for (int c = 0; c < 2; ++c) {
+            double* filtered = filteredNoise[c] + p0;
+            double* tail = noiseTail[c] + p0;
+            if (firstNoiseBlock) {
+                for (int j = 0; j < count; ++j) filtered[j] = 0.0;
+            } else {
+                for (int j = 0; j < count; ++j) filtered[j] += tail[j];
+            }
+            for (int j = 0; j < count; ++j) tail[j] = filtered[j + kNoiseBlock];
+
+            float* out = outputs[c] + done;
+            if (selected[c]) {
+                const double* source = (bandPassNoise ? filteredNoise[c] : noiseBlock[c]) + p0;
+                for (int j = 0; j < count; ++j) out[j] = static_cast<float>(source[j] / kFullScale);
+            } else {
+                for (int j = 0; j < count; ++j) out[j] = 0.0f;
+            }
+        }
+
+        noisePosition = p0 + count;
+        done += count;
+        if (noisePosition == kNoiseBlock) noiseBlockBoundary();
     }
 }
 

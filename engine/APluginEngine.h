@@ -103,6 +103,9 @@ private:
     std::int32_t bandPassNoise = 0;
     std::uint8_t signalPresent = 0;
 
+    // Seed steps of one noise segment (at most two generators, two steps a value, one block).
+    std::uint32_t seedBuffer[4 * kNoiseBlock] = {};
+
     // The settings the effect holds; an engine without an effect keeps its own.
     EngineSettings ownSettings;
     EngineSettings* settings = &ownSettings;

@@ -17,7 +17,7 @@ public:
 
     void initialise(int rowCount);
 
-    // Next value in [-1, 1).
+    // Next value in [-1, 1), stepping the shared seed.
     float generate() {
         index = (index + 1) & indexMask;
         if (index != 0) {
@@ -30,10 +30,42 @@ public:
         return static_cast<float>(runningSum + v) * scalar;
     }
 
+    // The same, taking the seed steps from `seeds` (as made by fillSeeds) and moving past them.
+    float generate(const std::uint32_t*& seeds) {
+        index = (index + 1) & indexMask;
+        if (index != 0) {
+            const int z = std::countr_zero(static_cast<std::uint32_t>(index));
+            const std::int32_t v = static_cast<std::int32_t>(*seeds++) >> 8;
+            runningSum += v - rows[z];
+            rows[z] = v;
+        }
+        const std::int32_t v = static_cast<std::int32_t>(*seeds++) >> 8;
+        return static_cast<float>(runningSum + v) * scalar;
+    }
+
+    // Seed steps the next `count` values take: two each, one where the counter wraps to 0.
+    std::uint32_t seedSteps(int count) const {
+        const std::int64_t wraps = (static_cast<std::int64_t>(index) + count) / (static_cast<std::int64_t>(indexMask) + 1);
+        return static_cast<std::uint32_t>(2 * static_cast<std::int64_t>(count) - wraps);
+    }
+
+    // Takes `steps` consecutive steps of the shared seed for the caller alone and returns the seed
+    // they start from; generators of other engines draw the steps before or after them.
+    static std::uint32_t reserveSeeds(std::uint32_t steps);
+
+    // The `count` seeds that follow `seed`, in order.
+    static void fillSeeds(std::uint32_t seed, std::uint32_t* out, std::uint32_t count);
+
+    // The seed `steps` steps after `seed`.
+    static std::uint32_t advance(std::uint32_t seed, std::uint64_t steps);
+
 private:
+    static constexpr std::uint32_t kMultiplier = 196314165u;
+    static constexpr std::uint32_t kIncrement = 907633515u;
+
     // One step of the shared generator, as a signed 24-bit value.
     static std::int32_t nextRandom() {
-        const std::uint32_t seed = randomSeed.load(std::memory_order_relaxed) * 196314165u + 907633515u;
+        const std::uint32_t seed = randomSeed.load(std::memory_order_relaxed) * kMultiplier + kIncrement;
         randomSeed.store(seed, std::memory_order_relaxed);
         return static_cast<std::int32_t>(seed) >> 8;
     }
