@@ -3,8 +3,8 @@
 
 On the dummy audio backend, a stereo bus runs a deterministic test source, then the device under
 test, then a checker that compares every sample with what the source made. Tarvelo Meter must
-pass every sample at each rate, also after Ardour has set each of its parameters to 1 (the host's
-set-parameter request changes nothing); a control run with a -6 dB gain in its place must be caught, or
+pass every sample at each rate and cycle size, also after Ardour has set each of its parameters to 1
+(the host's set-parameter request changes nothing), and again in the saved session reloaded; a control run with a -6 dB gain in its place must be caught, or
 the checker is not doing its job.
 
 Usage: ardour_session_test.py MODULE [--sanitizer-build]
@@ -26,21 +26,23 @@ PARAMETERS = [("Calibration", 0.0), ("Overs", 2.0), ("Kxx", 0.0), ("Method", 2.0
               ("Noise Type", 1.0)]
 
 RUNS = [
-    # name, device under test, sample rate, frames per cycle, must pass unchanged
-    ("meter at 44100 Hz, 1024 frames", "meter", 44100, 1024, True),
-    ("meter at 96000 Hz, 64 frames", "meter", 96000, 64, True),
-    ("meter at 48000 Hz, 4096 frames", "meter", 48000, 4096, True),
-    ("control: -6 dB gain instead of the meter", "gain", 44100, 1024, False),
+    # name, create or reload, device under test, sample rate, frames per cycle, must pass unchanged
+    ("meter at 44100 Hz, 1024 frames", "create", "meter", 44100, 1024, True),
+    ("meter at 96000 Hz, 64 frames", "create", "meter", 96000, 64, True),
+    ("meter at 48000 Hz, 4096 frames", "create", "meter", 48000, 4096, True),
+    ("meter in the saved 44100 Hz session, reloaded", "reload", "meter", 44100, 1024, True),
+    ("control: -6 dB gain instead of the meter", "create", "gain", 44100, 1024, False),
 ]
 
 
-def run_session(work, ardour, name, dut, rate, buffer):
+def run_session(work, ardour, name, mode, dut, rate, buffer):
+    # A reload opens the session its create run saved.
     session_dir = os.path.join(work.root, f"session-{dut}-{rate}-{buffer}")
     with open(os.path.join(HERE, "session_check.lua")) as template:
-        script = (template.read().replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
+        script = (template.read().replace("@MODE@", mode).replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
                   .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate))
                   .replace("@BUFFER@", str(buffer)))
-    script_path = os.path.join(work.root, f"check-{dut}-{rate}-{buffer}.lua")
+    script_path = os.path.join(work.root, f"check-{mode}-{dut}-{rate}-{buffer}.lua")
     with open(script_path, "w") as out:
         out.write(script)
     result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
@@ -82,9 +84,9 @@ def main(argv):
             shutil.copy(os.path.join(HERE, name), scripts)
 
         failures = []
-        for name, dut, rate, buffer, must_pass in RUNS:
-            chain, frames, differing, first, channel, expected, got, output = run_session(work, ardour, name, dut,
-                                                                                          rate, buffer)
+        for name, mode, dut, rate, buffer, must_pass in RUNS:
+            chain, frames, differing, first, channel, expected, got, output = run_session(work, ardour, name, mode,
+                                                                                          dut, rate, buffer)
             # Ardour's own latency-compensation delay line carries an address in its name.
             shown = [c.rsplit(" ", 1)[0] for c in chain if not c.startswith("latcomp-")]
             print(f"{name}: {' > '.join(shown)}")
