@@ -56,6 +56,5 @@ void TestSignal::addFullScaleRun(std::size_t start, std::size_t length, float le
 }
 
 const char* TestSignal::description() {
-    return "1 kHz sine at -6 dBFS left, pink noise near -18 dBFS RMS right, full-scale runs of 4, 12 and 1 samples, "
-           "negative zero and subnormals";
+    return "1 kHz sine -6 dBFS left, pink noise -18 dBFS RMS right, full-scale runs, -0, subnormals";
 }
