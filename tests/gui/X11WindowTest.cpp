@@ -291,6 +291,34 @@ TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
     stale->forget();
 }
 
+std::atomic<int> hostConnectionLosses{0};
+
+TEST_F(X11Frame, LosingTheServerDoesNotEndTheProcess) {
+    // The host survives a lost connection of its own in its own way; here its handler returns.
+    XSetIOErrorHandler([](Display*) {
+        hostConnectionLosses.fetch_add(1);
+        return 0;
+    });
+    XSetIOErrorExitHandler(host, [](Display*, void*) {}, nullptr);
+    openFrame();
+    server.reset();  // the X server goes away under both connections
+    for (int i = 0; i < 5; ++i) {
+        frame->setDirty();
+        frame->idle();
+        CDrawContext* context = frame->createDrawContext();
+        context->fillRect(CRect(0, 0, 10, 10));
+        context->forget();
+    }
+    EXPECT_EQ(frame->getCurrentMouseButtons(), 0);
+    frame->forget();
+    frame = nullptr;
+    EXPECT_EQ(hostConnectionLosses.load(), 0) << "our connection's loss is not the host's business";
+    XCloseDisplay(host);
+    host = nullptr;
+    EXPECT_GE(hostConnectionLosses.load(), 1);
+    XSetIOErrorHandler(nullptr);
+}
+
 TEST(X11Fallback, NoReachableServerGivesAHeadlessFrame) {
     const char* old = std::getenv("DISPLAY");
     const std::string saved = old ? old : "";

@@ -24,9 +24,9 @@ namespace VSTGUI {
 
 namespace {
 
-// Xlib's default error handler ends the process. Errors on our own connections (a parent that
-// went away, a grab refused) are ours to ignore; errors on the host's go to whatever handler was
-// there before us.
+// Xlib's default error handlers end the process. Errors on our own connections (a parent that
+// went away, a grab refused, the server gone) are ours to handle; errors on the host's go to
+// whatever handler was there before us.
 class ErrorTrap {
 public:
     static ErrorTrap& instance() {
@@ -49,6 +49,8 @@ public:
         if (users++ == 0) {
             XErrorHandler before = XSetErrorHandler(&ErrorTrap::handler);
             if (before != &ErrorTrap::handler) previous.store(before);
+            XIOErrorHandler beforeIo = XSetIOErrorHandler(&ErrorTrap::ioHandler);
+            if (beforeIo != &ErrorTrap::ioHandler) previousIo.store(beforeIo);
         }
         return true;
     }
@@ -68,6 +70,8 @@ public:
             // then theirs stays and keeps calling ours as its predecessor.
             XErrorHandler current = XSetErrorHandler(previous.load());
             if (current != &ErrorTrap::handler) XSetErrorHandler(current);
+            XIOErrorHandler currentIo = XSetIOErrorHandler(previousIo.load());
+            if (currentIo != &ErrorTrap::ioHandler) XSetIOErrorHandler(currentIo);
         }
     }
 
@@ -90,11 +94,22 @@ private:
         return 0;
     }
 
+    // A lost connection of ours returns to Xlib, which then calls the connection's exit handler
+    // (X11Window::connectionLost) instead of ending the process.
+    static int ioHandler(Display* display) {
+        ErrorTrap& trap = instance();
+        for (std::size_t i = 0; i < trap.ours.size(); ++i)
+            if (trap.ours[i].load() == display) return 0;
+        if (XIOErrorHandler before = trap.previousIo.load()) return before(display);
+        return 0;
+    }
+
     std::mutex mutex;
     int users = 0;
     std::array<std::atomic<Display*>, 32> ours{};
     std::array<std::atomic<bool>, 32> failed{};
     std::atomic<XErrorHandler> previous{nullptr};
+    std::atomic<XIOErrorHandler> previousIo{nullptr};
 };
 
 int32_t buttonsFromState(unsigned int state) {
@@ -206,6 +221,13 @@ public:
         std::lock_guard<std::mutex> guard(lock());
         if (!display) return;
         pipe.release();
+        if (lost.load()) {
+            // Only the client side is left to free.
+            Display* closing = display;
+            XCloseDisplay(closing);
+            ErrorTrap::instance().remove(closing);
+            return;
+        }
         if (window) XDestroyWindow(display, window);
         if (gc) XFreeGC(display, gc);
         if (colormap) XFreeColormap(display, colormap);
@@ -223,6 +245,9 @@ public:
             display = nullptr;
             return false;
         }
+        // Losing the server would otherwise end the host through Xlib's exit; the frame then just
+        // stops showing anything.
+        XSetIOErrorExitHandler(display, &X11Window::connectionLost, this);
         std::lock_guard<std::mutex> guard(lock());
         XWindowAttributes parentAttributes;
         const bool found = XGetWindowAttributes(display, parent, &parentAttributes) != 0;
@@ -249,12 +274,14 @@ public:
     void* nativeHandle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
 
     void present(const CRect& rect) override {
+        if (lost.load()) return;
         pipe.put(display, window, gc, surface(), rect);
         XFlush(display);
     }
 
     void pumpEvents() override {
         events.clear();
+        if (lost.load()) return;
         bool firstShow = false;
         {
             std::lock_guard<std::mutex> guard(lock());
@@ -282,9 +309,10 @@ public:
         int fd = -1;
         {
             std::lock_guard<std::mutex> guard(lock());
-            if (XPending(display) > 0) return;
+            if (lost.load() || XPending(display) > 0) return;
             fd = ConnectionNumber(display);
         }
+        if (lost.load()) return;
         pollfd descriptor{fd, POLLIN, 0};
         poll(&descriptor, 1, milliseconds);
     }
@@ -303,8 +331,14 @@ public:
     int32_t runPopup(PopupList& list) override;
 
 private:
+    static void connectionLost(Display*, void* self) { static_cast<X11Window*>(self)->lost.store(true); }
+
     int32_t queryPointer(CPoint& where) {
         std::lock_guard<std::mutex> guard(lock());
+        if (lost.load()) {
+            where = CPoint(0, 0);
+            return 0;
+        }
         Window root = 0, child = 0;
         int rootX = 0, rootY = 0, x = 0, y = 0;
         unsigned int mask = 0;
@@ -351,12 +385,14 @@ private:
     ImagePipe pipe;
     std::vector<XEvent> events;
     bool shown = false;
+    std::atomic<bool> lost{false};
 };
 
 // The list is an override-redirect window of its own with the pointer (and keyboard) grabbed, so
 // a click anywhere on the screen reaches it. The press that opened it may still be held: letting
 // go over an entry after moving chooses it, as in a drag through a menu.
 int32_t X11Window::runPopup(PopupList& list) {
+    if (lost.load()) return -1;
     const int32_t width = list.getWidth();
     const int32_t height = list.getHeight();
     PixelSurface listPixels(width, height);
@@ -433,7 +469,7 @@ int32_t X11Window::runPopup(PopupList& list) {
         std::lock_guard<std::mutex> guard(lock());
         redraw();
     }
-    while (!done) {
+    while (!done && !lost.load()) {
         bool pending = false;
         {
             std::lock_guard<std::mutex> guard(lock());
@@ -518,6 +554,7 @@ int32_t X11Window::runPopup(PopupList& list) {
         }
     }
 
+    if (lost.load()) return -1;
     {
         std::lock_guard<std::mutex> guard(lock());
         if (grabbed) {
