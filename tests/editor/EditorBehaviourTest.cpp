@@ -56,13 +56,15 @@ TEST_F(OpenEditor, BarsFallToZeroAfterTwoHundredMillisecondsWithoutPublication) 
     publish(400, 450);
     const auto published = std::chrono::steady_clock::now();
     ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition.load() == 400; }));
-    ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition.load() == 0; }));
+    // One refresh draws the four bars at 0 and then hides the correlation row.
+    ASSERT_TRUE(eventually([&] {
+        return editor->getBar(3)->levelPosition.load() == 0 && readings().correlationShown.load() == 0;
+    }));
     EXPECT_GE(std::chrono::steady_clock::now() - published, std::chrono::milliseconds(170));
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(readings().holdPos[k].load(), 0);
         EXPECT_EQ(editor->getBar(k)->holdPosition.load(), 0);
     }
-    EXPECT_EQ(readings().correlationShown.load(), 0);
     EXPECT_EQ(readings().maxLevel[0].load(), 838861);
     EXPECT_EQ(readings().oversCount[0].load(), 3);
 }
