@@ -292,6 +292,7 @@ TEST(EditorBase, RegistersWithTheEffectAndHandsOutItsRect) {
 }
 
 TEST(EditorBase, ControlEditsReachTheHostOnlyForParameters) {
+    hostCalls.clear();
     SixParameters effect;
     auto* editor = new Editor(&effect);
     editor->open(nullptr);
@@ -306,6 +307,42 @@ TEST(EditorBase, ControlEditsReachTheHostOnlyForParameters) {
                                                              {audioMasterBeginEdit, 4}, {audioMasterEndEdit, 4},
                                                              {audioMasterBeginEdit, 5}, {audioMasterEndEdit, 5}};
     EXPECT_EQ(hostCalls, expected);
+    editor->close();
+    hostCalls.clear();
+}
+
+namespace {
+
+class CountingEditor : public Editor {
+public:
+    using Editor::Editor;
+    void idle() override {
+        ++idles;
+        AEffGUIEditor::idle();
+    }
+    int idles = 0;
+};
+
+}  // namespace
+
+TEST(EditorBase, TrackingLoopsRunTheEditorsIdleAndPaint) {
+    SixParameters effect;
+    auto* editor = new CountingEditor(&effect);
+    editor->open(nullptr);
+    CFrame* frame = editor->getFrame();
+    auto* window = dynamic_cast<HeadlessWindow*>(frame->getPlatformWindow());
+    CBitmap* bitmap = bitmapOf(stacked(6, 4, {0xFF111111u, 0xFF222222u}));
+    auto* button = new CMovieButton(CRect(0, 0, 6, 4), nullptr, 4, 4, bitmap);
+    bitmap->forget();
+    frame->addView(button);
+    editor->idle();
+    const int before = editor->idles;
+    // While the button is held over the control, its new picture is already on screen.
+    window->scriptPointer(CPoint(2, 2), kLButton);
+    window->scriptPointer(CPoint(2, 2), kLButton);
+    window->pressMouse(CPoint(2, 2), kLButton);
+    EXPECT_GE(editor->idles - before, 2);
+    EXPECT_EQ(window->pixel(2, 2), 0xFF222222u);
     editor->close();
     hostCalls.clear();
 }
