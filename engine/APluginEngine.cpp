@@ -70,6 +70,9 @@ namespace {
 struct MeasureState {
     const float* left;
     const float* right;
+    // When set, the samples are copied there as they are read (the pass-through).
+    float* outLeft;
+    float* outRight;
     int frames;
     double* peakEnvelope;
     double* meanSquare;
@@ -114,6 +117,10 @@ void measurePlain(MeasureState& st) {
     st.peakMax[0] = st.peakMax[1] = st.meanSquareMax[0] = st.meanSquareMax[1] = 0.0;
     st.minCorrelation = 1.0;
     for (int i = 0; i < st.frames; ++i) {
+        if (st.outLeft) {
+            st.outLeft[i] = st.left[i];
+            st.outRight[i] = st.right[i];
+        }
         const double x[2] = {static_cast<double>(st.left[i]) * kUnit + kDenormalGuard,
                              static_cast<double>(st.right[i]) * kUnit + kDenormalGuard};
         for (int c = 0; c < 2; ++c) {
@@ -316,23 +323,27 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
     takeRequests();
 
     const std::int32_t calibration = settings->calibration.load(std::memory_order_relaxed);
-    if (calibration > 0) {
-        runNoisePass(outputs, frames, calibration);
-    } else {
-        // A negative routing neither passes the inputs nor generates: put out silence rather than
-        // whatever the host left in the output buffers. A missing input is silence too.
-        const float* inL = (calibration == 0 && inputs) ? inputs[0] : nullptr;
-        const float* inR = (calibration == 0 && inputs) ? inputs[1] : nullptr;
-        float* outL = outputs[0];
-        float* outR = outputs[1];
-        for (int i = 0; i < frames; ++i) {
-            outL[i] = inL ? inL[i] : 0.0f;
-            outR[i] = inR ? inR[i] : 0.0f;
-        }
-    }
-
     BlockStatistics stats;
-    measure(outputs[0], outputs[1], frames, stats);
+    if (calibration == 0 && inputs && inputs[0] && inputs[1] && outputs[0] != inputs[1] && outputs[1] != inputs[0]) {
+        // Pass-through: the loop copies each sample to the outputs as it measures it.
+        measure(inputs[0], inputs[1], outputs, frames, stats);
+    } else {
+        if (calibration > 0) {
+            runNoisePass(outputs, frames, calibration);
+        } else {
+            // A negative routing neither passes the inputs nor generates: put out silence rather
+            // than whatever the host left in the output buffers. A missing input is silence too.
+            const float* inL = (calibration == 0 && inputs) ? inputs[0] : nullptr;
+            const float* inR = (calibration == 0 && inputs) ? inputs[1] : nullptr;
+            float* outL = outputs[0];
+            float* outR = outputs[1];
+            for (int i = 0; i < frames; ++i) {
+                outL[i] = inL ? inL[i] : 0.0f;
+                outR[i] = inR ? inR[i] : 0.0f;
+            }
+        }
+        measure(outputs[0], outputs[1], nullptr, frames, stats);
+    }
     restartNonFiniteState();
     publish(stats);
 }
@@ -425,10 +436,13 @@ void APluginEngine::noiseBlockBoundary() {
     fft->rescale(filteredNoise[1]);
 }
 
-void APluginEngine::measure(const float* left, const float* right, int frames, BlockStatistics& stats) {
+void APluginEngine::measure(const float* left, const float* right, float** copyTo, int frames,
+                            BlockStatistics& stats) {
     MeasureState st;
     st.left = left;
     st.right = right;
+    st.outLeft = copyTo ? copyTo[0] : nullptr;
+    st.outRight = copyTo ? copyTo[1] : nullptr;
     st.frames = frames;
     st.peakEnvelope = peakEnvelope;
     st.meanSquare = meanSquare;

@@ -66,7 +66,8 @@ private:
     void switchBandPass(std::int32_t on);
     void runNoisePass(float** outputs, int sampleFrames, std::int32_t calibrationNow);
     void noiseBlockBoundary();
-    void measure(const float* left, const float* right, int sampleFrames, BlockStatistics& stats);
+    // Measures the samples of left and right; with copyTo, also copies them to those two outputs.
+    void measure(const float* left, const float* right, float** copyTo, int sampleFrames, BlockStatistics& stats);
     void countOvers(int channel, const float* samples, int frames);
     void restartNonFiniteState();
     void publish(const BlockStatistics& stats);
