@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "EngineHarness.h"
@@ -134,5 +136,54 @@ TEST_P(SilentRoutingTest, OutputsCarrySilenceNotStaleBuffers) {
 INSTANTIATE_TEST_SUITE_P(Routing, SilentRoutingTest,
                          ::testing::Values(RoutingCase{"AboveThree", 4.0f}, RoutingCase{"Negative", -1.0f}),
                          [](const auto& param) { return param.param.name; });
+
+}  // namespace
+
+namespace {
+
+TEST_F(Noise, ReservedSeedsContinueTheSharedSequence) {
+    std::uint32_t step = PinkNoise::kInitialSeed;
+    std::vector<std::uint32_t> expected;
+    for (int i = 0; i < 1000; ++i) expected.push_back(step = step * 196314165u + 907633515u);
+    for (std::uint32_t n : {0u, 1u, 7u, 8u, 9u, 999u}) {
+        EXPECT_EQ(PinkNoise::advance(PinkNoise::kInitialSeed, n), n ? expected[n - 1] : PinkNoise::kInitialSeed);
+    }
+    std::vector<std::uint32_t> filled(1000);
+    PinkNoise::fillSeeds(PinkNoise::kInitialSeed, filled.data(), 997);
+    for (std::size_t i = 0; i < 997; ++i) ASSERT_EQ(filled[i], expected[i]) << i;
+
+    EXPECT_EQ(PinkNoise::reserveSeeds(10), PinkNoise::kInitialSeed);
+    EXPECT_EQ(PinkNoise::randomSeed.load(), expected[9]);
+    EXPECT_EQ(PinkNoise::reserveSeeds(3), expected[9]);
+}
+
+TEST_F(Noise, StepCountsMatchWhatTheGeneratorDraws) {
+    for (int count : {1, 254, 255, 256, 257, 1024, 3001}) {
+        PinkNoise g;
+        g.initialise(8);
+        for (int warm = 0; warm < count % 97; ++warm) (void)g.generate();
+        const std::uint32_t steps = g.seedSteps(count);
+        const std::uint32_t before = PinkNoise::randomSeed.load();
+        for (int i = 0; i < count; ++i) (void)g.generate();
+        EXPECT_EQ(PinkNoise::advance(before, steps), PinkNoise::randomSeed.load()) << count;
+    }
+}
+
+// Engines on different audio threads draw disjoint parts of the shared sequence.
+TEST_F(Noise, ConcurrentReservationsNeverOverlap) {
+    constexpr int kPerThread = 2000;
+    std::vector<std::uint32_t> starts[2];
+    std::thread threads[2];
+    for (int t = 0; t < 2; ++t)
+        threads[t] = std::thread([&, t] {
+            for (int i = 0; i < kPerThread; ++i) starts[t].push_back(PinkNoise::reserveSeeds(5));
+        });
+    for (auto& t : threads) t.join();
+    std::vector<std::uint32_t> all(starts[0]);
+    all.insert(all.end(), starts[1].begin(), starts[1].end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
+    EXPECT_EQ(PinkNoise::randomSeed.load(), PinkNoise::advance(PinkNoise::kInitialSeed, 5u * 2 * kPerThread));
+}
 
 }  // namespace
