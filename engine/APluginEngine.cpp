@@ -165,6 +165,51 @@ const MeasureLoop selectedMeasureLoop = chooseMeasureLoop();
 
 }  // namespace
 
+namespace {
+
+// One channel's overlap-add over a segment of a noise block, and its output samples (none when
+// out is null): filtered[j] takes the saved tail (or 0 in the first block), the tail takes the
+// value a block later, the output the chosen source in full-scale units.
+#define TVLM_OVERLAP_ADD_BODY                                                   \
+    if (first) {                                                                \
+        for (int j = 0; j < count; ++j) filtered[j] = 0.0;                      \
+    } else {                                                                    \
+        for (int j = 0; j < count; ++j) filtered[j] += tail[j];                 \
+    }                                                                           \
+    for (int j = 0; j < count; ++j) tail[j] = filtered[j + APluginEngine::kNoiseBlock]; \
+    if (out)                                                                    \
+        for (int j = 0; j < count; ++j) out[j] = static_cast<float>(source[j] / kFullScale);
+
+using OverlapAdd = void (*)(double* filtered, double* tail, float* out, const double* source, int count, bool first);
+
+void overlapAddBaseline(double* filtered, double* tail, float* out, const double* source, int count, bool first) {
+    TVLM_OVERLAP_ADD_BODY
+}
+
+#if defined(TVLM_ENGINE_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx2")
+void overlapAddAvx2(double* filtered, double* tail, float* out, const double* source, int count, bool first) {
+    TVLM_OVERLAP_ADD_BODY
+}
+#pragma GCC pop_options
+#endif
+#undef TVLM_OVERLAP_ADD_BODY
+
+OverlapAdd chooseOverlapAdd() {
+#if defined(TVLM_ENGINE_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return &overlapAddAvx2;
+#endif
+    return &overlapAddBaseline;
+}
+
+const OverlapAdd selectedOverlapAdd = chooseOverlapAdd();
+
+OverlapAdd overlapAdd() { return selectedOverlapAdd; }
+
+}  // namespace
+
 std::atomic<int> APluginEngine::loopVariant{0};
 
 APluginEngine::APluginEngine(APluginEditor* editorIn) : editor(editorIn), clock(&systemClock) {
@@ -389,22 +434,10 @@ void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calib
         pinkNoise[1] = right;
 
         for (int c = 0; c < 2; ++c) {
-            double* filtered = filteredNoise[c] + p0;
-            double* tail = noiseTail[c] + p0;
-            if (firstNoiseBlock) {
-                for (int j = 0; j < count; ++j) filtered[j] = 0.0;
-            } else {
-                for (int j = 0; j < count; ++j) filtered[j] += tail[j];
-            }
-            for (int j = 0; j < count; ++j) tail[j] = filtered[j + kNoiseBlock];
-
             float* out = outputs[c] + done;
-            if (selected[c]) {
-                const double* source = (bandPassNoise ? filteredNoise[c] : noiseBlock[c]) + p0;
-                for (int j = 0; j < count; ++j) out[j] = static_cast<float>(source[j] / kFullScale);
-            } else {
-                for (int j = 0; j < count; ++j) out[j] = 0.0f;
-            }
+            if (!selected[c]) std::fill(out, out + count, 0.0f);
+            overlapAdd()(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
+                         bandPassNoise ? filteredNoise[c] + p0 : noiseBlock[c] + p0, count, firstNoiseBlock != 0);
         }
 
         noisePosition = p0 + count;
