@@ -294,6 +294,10 @@ TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
 std::atomic<int> hostConnectionLosses{0};
 
 TEST_F(X11Frame, LosingTheServerDoesNotEndTheProcess) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "libX11 releases a display lock it no longer holds while it reports a lost connection; "
+                    "ThreadSanitizer flags that inside Xlib";
+#endif
     // The host survives a lost connection of its own in its own way; here its handler returns.
     XSetIOErrorHandler([](Display*) {
         hostConnectionLosses.fetch_add(1);

@@ -223,6 +223,7 @@ public:
         pipe.release();
         if (lost.load()) {
             // Only the client side is left to free.
+            if (gc) XFreeGC(display, gc);
             Display* closing = display;
             XCloseDisplay(closing);
             ErrorTrap::instance().remove(closing);
