@@ -13,14 +13,18 @@
 
 namespace VSTGUI {
 // The benchmark draws blank pictures made in memory; it has no resource table.
-const BitmapResource* findBitmapResource(int) { return nullptr; }
+const BitmapResource* findBitmapResource(int) {
+    return nullptr;
+}
 }  // namespace VSTGUI
 
 using namespace VSTGUI;
 
 namespace {
 
-void formatLevel(float value, char* text) { std::snprintf(text, 256, "%.1f", static_cast<double>(value)); }
+void formatLevel(float value, char* text) {
+    std::snprintf(text, 256, "%.1f", static_cast<double>(value));
+}
 
 struct EditorLikeFrame {
     CFrame* frame = new CFrame(CRect(0, 0, 157, 645), nullptr, nullptr);
@@ -33,8 +37,8 @@ struct EditorLikeFrame {
         frame->useOffscreen(true);
         auto* face = new CBitmap(26, 17);
         for (int32_t i = 0; i < 6; ++i) {
-            auto* readout = new CParamDisplay(CRect(5 + 26 * (i % 4), 38 + 20 * (i / 4), 31 + 26 * (i % 4), 55 + 20 * (i / 4)),
-                                              face, kHorizontal);
+            auto* readout = new CParamDisplay(
+                CRect(5 + 26 * (i % 4), 38 + 20 * (i / 4), 31 + 26 * (i % 4), 55 + 20 * (i / 4)), face, kHorizontal);
             readout->setFont(kNormalFontSmall);
             readout->setStringConvert(formatLevel);
             frame->addView(readout);

@@ -10,7 +10,9 @@ CBitmap::CBitmap(int32_t id) : resourceID(id) {
     if (const BitmapResource* resource = findBitmapResource(id)) load(resource->data, resource->size);
 }
 
-CBitmap::CBitmap(const unsigned char* bmpData, std::size_t size) { load(bmpData, size); }
+CBitmap::CBitmap(const unsigned char* bmpData, std::size_t size) {
+    load(bmpData, size);
+}
 
 CBitmap::CBitmap(int32_t width, int32_t height) : pixelData(width, height) {}
 

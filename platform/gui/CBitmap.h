@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "CColor.h"
-#include "CReferenceCounter.h"
 #include "CRect.h"
+#include "CReferenceCounter.h"
 #include "PixelSurface.h"
 
 namespace VSTGUI {

@@ -6,8 +6,7 @@
 
 namespace VSTGUI {
 
-CControl::CControl(const CRect& controlSize, CControlListener* controlListener, int32_t controlTag,
-                   CBitmap* background)
+CControl::CControl(const CRect& controlSize, CControlListener* controlListener, int32_t controlTag, CBitmap* background)
     : CView(controlSize), listener(controlListener), tag(controlTag) {
     setBackground(background);
     setDirty(true);
@@ -37,7 +36,9 @@ void CControl::endEdit() {
         if (AEffGUIEditor* editor = parentFrame->getEditor()) editor->endEdit(tag);
 }
 
-bool CControl::isDirty() const { return CView::isDirty() || value.load() != oldValue.load(); }
+bool CControl::isDirty() const {
+    return CView::isDirty() || value.load() != oldValue.load();
+}
 
 void CControl::setDirty(bool val) {
     if (!val) oldValue.store(value.load());

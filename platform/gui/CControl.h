@@ -25,8 +25,7 @@ enum CControlStyle : int32_t {
 
 class CControl : public CView {
 public:
-    CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0,
-             CBitmap* background = nullptr);
+    CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0, CBitmap* background = nullptr);
     ~CControl() override;
 
     // The default draws the background bitmap from its top-left corner.

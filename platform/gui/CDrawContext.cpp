@@ -23,7 +23,9 @@ private:
     std::unique_lock<std::mutex> held;
 };
 
-CCoord floorHalf(CCoord value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
+CCoord floorHalf(CCoord value) {
+    return value >= 0 ? value / 2 : -((-value + 1) / 2);
+}
 
 }  // namespace
 
@@ -36,7 +38,9 @@ CDrawContext::CDrawContext(CFrame* ownerFrame, PixelSurface* target) : frame(own
     // The surface may not be constructed yet; the derived class resets the clip rectangle.
 }
 
-CDrawContext::~CDrawContext() { flush(); }
+CDrawContext::~CDrawContext() {
+    flush();
+}
 
 CRect CDrawContext::toSurface(const CRect& rect) const {
     CRect r = rect;
@@ -56,7 +60,9 @@ void CDrawContext::flush() {
     damaged = CRect();
 }
 
-void CDrawContext::moveTo(const CPoint& point) { penLocation = point; }
+void CDrawContext::moveTo(const CPoint& point) {
+    penLocation = point;
+}
 
 void CDrawContext::lineTo(const CPoint& point) {
     lineSegment(penLocation, point);
@@ -164,9 +170,13 @@ void CDrawContext::drawString(const char* string, const CRect& rect, bool opaque
     damage(textClip);
 }
 
-int32_t CDrawContext::getStringWidth(const char* string) { return TextRenderer::instance().stringWidth(string, fontSize); }
+int32_t CDrawContext::getStringWidth(const char* string) {
+    return TextRenderer::instance().stringWidth(string, fontSize);
+}
 
-void CDrawContext::setLineWidth(CCoord width) { lineWidth = width < 1 ? 1 : width; }
+void CDrawContext::setLineWidth(CCoord width) {
+    lineWidth = width < 1 ? 1 : width;
+}
 
 void CDrawContext::setFont(CFont fontID, int32_t size, int32_t) {
     font = fontID;
@@ -185,9 +195,13 @@ CRect& CDrawContext::getClipRect(CRect& clip) const {
     return clip;
 }
 
-void CDrawContext::resetClipRect() { clipRect = surface ? surface->bounds() : CRect(); }
+void CDrawContext::resetClipRect() {
+    clipRect = surface ? surface->bounds() : CRect();
+}
 
-void CDrawContext::setOffset(const CPoint& newOffset) { offset = newOffset; }
+void CDrawContext::setOffset(const CPoint& newOffset) {
+    offset = newOffset;
+}
 
 int32_t CDrawContext::getMouseButtons() {
     if (window) return window->mouseButtons();

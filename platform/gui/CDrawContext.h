@@ -7,8 +7,8 @@
 
 #include "CColor.h"
 #include "CFont.h"
-#include "CReferenceCounter.h"
 #include "CRect.h"
+#include "CReferenceCounter.h"
 
 namespace VSTGUI {
 

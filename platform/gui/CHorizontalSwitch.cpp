@@ -11,8 +11,11 @@ namespace VSTGUI {
 CHorizontalSwitch::CHorizontalSwitch(const CRect& switchSize, CControlListener* switchListener, int32_t switchTag,
                                      int32_t pictures, CCoord imageHeight, int32_t positions, CBitmap* background,
                                      const CPoint& bitmapOffset)
-    : CControl(switchSize, switchListener, switchTag, background), offset(bitmapOffset), subPixmaps(pictures),
-      heightOfOneImage(imageHeight), maxPositions(positions) {}
+    : CControl(switchSize, switchListener, switchTag, background),
+      offset(bitmapOffset),
+      subPixmaps(pictures),
+      heightOfOneImage(imageHeight),
+      maxPositions(positions) {}
 
 CHorizontalSwitch::~CHorizontalSwitch() = default;
 
@@ -26,8 +29,7 @@ int32_t CHorizontalSwitch::getShownImage() const {
 }
 
 void CHorizontalSwitch::draw(CDrawContext* context) {
-    if (pBackground)
-        pBackground->draw(context, size, CPoint(offset.h, offset.v + getShownImage() * heightOfOneImage));
+    if (pBackground) pBackground->draw(context, size, CPoint(offset.h, offset.v + getShownImage() * heightOfOneImage));
     setDirty(false);
 }
 

@@ -8,7 +8,8 @@ namespace VSTGUI {
 
 CMovieButton::CMovieButton(const CRect& buttonSize, CControlListener* buttonListener, int32_t buttonTag,
                            CCoord imageHeight, CBitmap* background, const CPoint& bitmapOffset)
-    : CControl(buttonSize, buttonListener, buttonTag, background), offset(bitmapOffset),
+    : CControl(buttonSize, buttonListener, buttonTag, background),
+      offset(bitmapOffset),
       heightOfOneImage(imageHeight) {}
 
 CMovieButton::~CMovieButton() = default;
@@ -36,8 +37,8 @@ void CMovieButton::mouse(CDrawContext* context, CPoint& where, int32_t buttons) 
     beginEdit();
     if (context->getMouseButtons() & kLButton) {
         do {
-            const bool over = where.h >= size.left && where.v >= size.top && where.h <= size.right &&
-                              where.v <= size.bottom;
+            const bool over =
+                where.h >= size.left && where.v >= size.top && where.h <= size.right && where.v <= size.bottom;
             value = over ? toggled : entryState;
             if (isDirty() && listener) listener->valueChanged(context, this);
             getMouseLocation(context, where);

@@ -11,8 +11,8 @@
 
 namespace VSTGUI {
 
-COptionMenu::COptionMenu(const CRect& menuSize, CControlListener* menuListener, int32_t menuTag,
-                         CBitmap* background, CBitmap* backgroundWhenClicked, int32_t menuStyle)
+COptionMenu::COptionMenu(const CRect& menuSize, CControlListener* menuListener, int32_t menuTag, CBitmap* background,
+                         CBitmap* backgroundWhenClicked, int32_t menuStyle)
     : CParamDisplay(menuSize, background, menuStyle), bgWhenClick(backgroundWhenClicked) {
     setListener(menuListener);
     setTag(menuTag);

@@ -30,11 +30,17 @@ void CView::drawRect(CDrawContext* context, const CRect& updateRect) {
 
 void CView::mouse(CDrawContext*, CPoint&, int32_t) {}
 
-bool CView::onWheel(CDrawContext*, const CPoint&, float) { return false; }
+bool CView::onWheel(CDrawContext*, const CPoint&, float) {
+    return false;
+}
 
-void CView::setDirty(bool val) { bDirty.store(val, std::memory_order_relaxed); }
+void CView::setDirty(bool val) {
+    bDirty.store(val, std::memory_order_relaxed);
+}
 
-bool CView::isDirty() const { return bDirty.load(std::memory_order_relaxed); }
+bool CView::isDirty() const {
+    return bDirty.load(std::memory_order_relaxed);
+}
 
 bool CView::attached(CView* parent) {
     parentView = parent;
@@ -88,15 +94,13 @@ void CView::setBackground(CBitmap* background) {
 
 CPoint& CView::localToFrame(CPoint& point) const {
     // Walk up the containers holding this view; the frame's own origin is (0, 0).
-    for (const CView* container = parentView; container && container != parentFrame;
-         container = container->parentView)
+    for (const CView* container = parentView; container && container != parentFrame; container = container->parentView)
         point.offset(container->size.left, container->size.top);
     return point;
 }
 
 CPoint& CView::frameToLocal(CPoint& point) const {
-    for (const CView* container = parentView; container && container != parentFrame;
-         container = container->parentView)
+    for (const CView* container = parentView; container && container != parentFrame; container = container->parentView)
         point.offset(-container->size.left, -container->size.top);
     return point;
 }

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdint>
 
-#include "CReferenceCounter.h"
 #include "CRect.h"
+#include "CReferenceCounter.h"
 
 namespace VSTGUI {
 

@@ -9,8 +9,7 @@
 
 namespace VSTGUI {
 
-CViewContainer::CViewContainer(const CRect& containerSize, CFrame* frame, CBitmap* background)
-    : CView(containerSize) {
+CViewContainer::CViewContainer(const CRect& containerSize, CFrame* frame, CBitmap* background) : CView(containerSize) {
     parentFrame = frame;
     setBackground(background);
 }
@@ -118,7 +117,9 @@ void CViewContainer::drawContents(CDrawContext* context, const CRect& updateRect
     context->setClipRect(oldClip);
 }
 
-void CViewContainer::draw(CDrawContext* context) { drawRect(context, size); }
+void CViewContainer::draw(CDrawContext* context) {
+    drawRect(context, size);
+}
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!context) return;

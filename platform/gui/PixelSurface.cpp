@@ -24,7 +24,9 @@ inline uint32_t blendOver(uint32_t dst, uint32_t src, uint32_t coverage) {
 
 }  // namespace
 
-PixelSurface::PixelSurface(int32_t width, int32_t height, uint32_t fill) { resize(width, height, fill); }
+PixelSurface::PixelSurface(int32_t width, int32_t height, uint32_t fill) {
+    resize(width, height, fill);
+}
 
 void PixelSurface::resize(int32_t width, int32_t height, uint32_t fill) {
     w = std::max(width, 0);
@@ -67,8 +69,8 @@ void PixelSurface::blit(const PixelSurface& source, const CRect& rect, const CPo
     // The destination area that has source pixels behind it, inside clip and this surface.
     CRect r = rect;
     r.bound(clip).bound(bounds());
-    CRect available(rect.left - sourceOffset.h, rect.top - sourceOffset.v,
-                    rect.left - sourceOffset.h + source.w, rect.top - sourceOffset.v + source.h);
+    CRect available(rect.left - sourceOffset.h, rect.top - sourceOffset.v, rect.left - sourceOffset.h + source.w,
+                    rect.top - sourceOffset.v + source.h);
     r.bound(available);
     if (r.isEmpty()) return;
     const int32_t dx = sourceOffset.h - rect.left;

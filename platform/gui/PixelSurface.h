@@ -40,8 +40,8 @@ public:
     void blit(const PixelSurface& source, const CRect& rect, const CPoint& sourceOffset, const CRect& clip,
               bool blend = false, const uint32_t* keyRgb = nullptr);
     // An 8-bit coverage mask (glyph) in color with its top-left at x, y.
-    void blendMask(const uint8_t* mask, int32_t maskWidth, int32_t maskHeight, int32_t maskPitch, int32_t x,
-                   int32_t y, CColor color, const CRect& clip);
+    void blendMask(const uint8_t* mask, int32_t maskWidth, int32_t maskHeight, int32_t maskPitch, int32_t x, int32_t y,
+                   CColor color, const CRect& clip);
 
     bool operator==(const PixelSurface& other) const;
     bool operator!=(const PixelSurface& other) const { return !(*this == other); }

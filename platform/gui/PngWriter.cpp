@@ -11,7 +11,8 @@ namespace {
 
 // The surfaces keep 0xAARRGGBB words; libpng's simplified interface works on bytes R, G, B, A.
 std::vector<png_byte> toRgba(const PixelSurface& surface) {
-    std::vector<png_byte> bytes(static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()) * 4);
+    std::vector<png_byte> bytes(static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height()) *
+                                4);
     png_byte* out = bytes.data();
     for (int32_t y = 0; y < surface.height(); ++y) {
         const uint32_t* in = surface.row(y);

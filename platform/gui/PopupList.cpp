@@ -97,7 +97,8 @@ void PopupList::draw(PixelSurface& target) const {
             // A tick: short stroke down to the right, long stroke up to the right.
             const CCoord cx = r.left + 5;
             const CCoord cy = r.top + r.height() / 2;
-            for (CCoord k = 0; k < 3; ++k) target.fillRect(CRect(cx + k, cy + k - 1, cx + k + 2, cy + k + 1), ink, clip);
+            for (CCoord k = 0; k < 3; ++k)
+                target.fillRect(CRect(cx + k, cy + k - 1, cx + k + 2, cy + k + 1), ink, clip);
             for (CCoord k = 0; k < 6; ++k)
                 target.fillRect(CRect(cx + 3 + k, cy + 1 - k, cx + 5 + k, cy + 3 - k), ink, clip);
         }

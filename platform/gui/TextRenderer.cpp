@@ -80,8 +80,7 @@ struct TextRenderer::Impl {
             g.coverage.resize(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
             for (int32_t y = 0; y < g.height; ++y) {
                 const unsigned char* src = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-                for (int32_t x = 0; x < g.width; ++x)
-                    g.coverage[static_cast<std::size_t>(y * g.width + x)] = src[x];
+                for (int32_t x = 0; x < g.width; ++x) g.coverage[static_cast<std::size_t>(y * g.width + x)] = src[x];
             }
         }
         return g;
@@ -98,8 +97,8 @@ TextRenderer::TextRenderer() : impl(std::make_unique<Impl>()) {
         impl->library = nullptr;
         return;
     }
-    if (FT_New_Memory_Face(impl->library, kEmbeddedFontData, static_cast<FT_Long>(kEmbeddedFontSize), 0,
-                           &impl->face) != 0)
+    if (FT_New_Memory_Face(impl->library, kEmbeddedFontData, static_cast<FT_Long>(kEmbeddedFontSize), 0, &impl->face) !=
+        0)
         impl->face = nullptr;
 }
 
@@ -108,7 +107,9 @@ TextRenderer::~TextRenderer() {
     if (impl->library) FT_Done_FreeType(impl->library);
 }
 
-bool TextRenderer::isAvailable() const { return impl->face != nullptr; }
+bool TextRenderer::isAvailable() const {
+    return impl->face != nullptr;
+}
 
 int32_t TextRenderer::stringWidth(const char* text, int32_t pixelSize) {
     if (!text) return 0;

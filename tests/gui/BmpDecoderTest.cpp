@@ -42,16 +42,16 @@ TEST_P(BmpLayouts, DecodesTheSamePicture) {
     EXPECT_FALSE(alpha) << "opaque pictures must not be blended";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AllDepths, BmpLayouts,
-    ::testing::Values(Layout{"Rgb24BottomUp", {24, false, false, false}}, Layout{"Rgb24TopDown", {24, true, false, false}},
-                      Layout{"Paletted8BottomUp", {8, false, false, false}},
-                      Layout{"Paletted8TopDown", {8, true, false, false}},
-                      Layout{"Argb32BottomUp", {32, false, false, false}},
-                      Layout{"Argb32TopDown", {32, true, false, false}},
-                      Layout{"Rgb32ZeroAlphaIsOpaque", {32, false, false, true}},
-                      Layout{"Bitfields32", {32, false, true, false}}),
-    [](const ::testing::TestParamInfo<Layout>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllDepths, BmpLayouts,
+                         ::testing::Values(Layout{"Rgb24BottomUp", {24, false, false, false}},
+                                           Layout{"Rgb24TopDown", {24, true, false, false}},
+                                           Layout{"Paletted8BottomUp", {8, false, false, false}},
+                                           Layout{"Paletted8TopDown", {8, true, false, false}},
+                                           Layout{"Argb32BottomUp", {32, false, false, false}},
+                                           Layout{"Argb32TopDown", {32, true, false, false}},
+                                           Layout{"Rgb32ZeroAlphaIsOpaque", {32, false, false, true}},
+                                           Layout{"Bitfields32", {32, false, true, false}}),
+                         [](const ::testing::TestParamInfo<Layout>& param) { return std::string(param.param.name); });
 
 TEST(BmpDecoder, KeepsRealAlphaOf32BitPictures) {
     PixelSurface picture(2, 1);

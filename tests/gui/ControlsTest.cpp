@@ -304,8 +304,8 @@ TEST(EditorBase, ControlEditsReachTheHostOnlyForParameters) {
         control->endEdit();
     }
     const std::vector<std::pair<VstInt32, VstInt32>> expected{{audioMasterBeginEdit, 0}, {audioMasterEndEdit, 0},
-                                                             {audioMasterBeginEdit, 4}, {audioMasterEndEdit, 4},
-                                                             {audioMasterBeginEdit, 5}, {audioMasterEndEdit, 5}};
+                                                              {audioMasterBeginEdit, 4}, {audioMasterEndEdit, 4},
+                                                              {audioMasterBeginEdit, 5}, {audioMasterEndEdit, 5}};
     EXPECT_EQ(hostCalls, expected);
     editor->close();
     hostCalls.clear();

@@ -121,7 +121,9 @@ TEST_F(Canvas, LineCoversItsPixelsWithoutTheEndPoint) {
     EXPECT_EQ(inkBox(pixels(), kBack), CRect(1, 1, 5, 2));
 }
 
-TEST(Text, EmbeddedFontIsAvailable) { EXPECT_TRUE(TextRenderer::instance().isAvailable()); }
+TEST(Text, EmbeddedFontIsAvailable) {
+    EXPECT_TRUE(TextRenderer::instance().isAvailable());
+}
 
 TEST(Text, IsCentredInItsRectangleAndClippedToIt) {
     COffscreenContext* context = new COffscreenContext(nullptr, 60, 30, kBlackCColor);

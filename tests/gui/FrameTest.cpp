@@ -175,7 +175,12 @@ TEST_F(Frame, ClickReachesTheTopmostEnabledViewInItsParentsCoordinates) {
 TEST_F(Frame, ButtonsAndModifiersArriveAsGiven) {
     auto* view = new ProbeView(CRect(0, 0, kWidth, kHeight), kRed);
     frame->addView(view);
-    const int32_t sets[] = {kLButton, kRButton, kMButton, kLButton | kShift, kRButton | kControl, kLButton | kAlt,
+    const int32_t sets[] = {kLButton,
+                            kRButton,
+                            kMButton,
+                            kLButton | kShift,
+                            kRButton | kControl,
+                            kLButton | kAlt,
                             kLButton | kShift | kControl | kAlt};
     for (int32_t buttons : sets) {
         window->pressMouse(CPoint(3, 4), buttons);

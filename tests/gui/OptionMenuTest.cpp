@@ -49,12 +49,12 @@ TEST_P(OptionMenuValues, IgnoresValuesWhoseIntegerPartIsNoEntry) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Range, OptionMenuValues,
-    ::testing::Values(ValueCase{0.0f, 0}, ValueCase{4.0f, 4}, ValueCase{4.99f, 4}, ValueCase{1.5f, 1},
-                      ValueCase{-0.5f, 0}, ValueCase{-1.0f, 3}, ValueCase{5.0f, 3}, ValueCase{1e30f, 3},
-                      ValueCase{-1e30f, 3}, ValueCase{std::numeric_limits<float>::quiet_NaN(), 3},
-                      ValueCase{std::numeric_limits<float>::infinity(), 3}));
+INSTANTIATE_TEST_SUITE_P(Range, OptionMenuValues,
+                         ::testing::Values(ValueCase{0.0f, 0}, ValueCase{4.0f, 4}, ValueCase{4.99f, 4},
+                                           ValueCase{1.5f, 1}, ValueCase{-0.5f, 0}, ValueCase{-1.0f, 3},
+                                           ValueCase{5.0f, 3}, ValueCase{1e30f, 3}, ValueCase{-1e30f, 3},
+                                           ValueCase{std::numeric_limits<float>::quiet_NaN(), 3},
+                                           ValueCase{std::numeric_limits<float>::infinity(), 3}));
 
 TEST_F(OptionMenu, EntriesAreAppendedOrInsertedAndCounted) {
     auto* menu = new COptionMenu(CRect(0, 0, 10, 10), nullptr, 0);
@@ -122,11 +122,11 @@ TEST_F(OptionMenu, NoChoiceChangesNothing) {
     const CPoint onSeparator(below.h + separator.left + 5, below.v + separator.top + 2);
     const CPoint onLoad = below + layout.getEntryRect(2).getTopLeft() + CPoint(3, 3);
 
-    window->queuePopupChoice(1);                 // the separator by index
-    window->queuePopupClick(onSeparator);        // the separator by position
-    window->queuePopupClick(CPoint(60, 45));     // beside the list
-    window->queuePopupCancel();                  // dismissed (Escape)
-    window->click(CPoint(15, 15));               // no answer queued: closes
+    window->queuePopupChoice(1);              // the separator by index
+    window->queuePopupClick(onSeparator);     // the separator by position
+    window->queuePopupClick(CPoint(60, 45));  // beside the list
+    window->queuePopupCancel();               // dismissed (Escape)
+    window->click(CPoint(15, 15));            // no answer queued: closes
     for (int i = 0; i < 4; ++i) window->click(CPoint(15, 15));
     EXPECT_EQ(window->popupCount(), 5);
     EXPECT_TRUE(listener.values.empty());

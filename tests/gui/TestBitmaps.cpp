@@ -69,8 +69,8 @@ std::vector<unsigned char> makeBmp(const VSTGUI::PixelSurface& picture, const Bm
         for (int32_t x = 0; x < w; ++x) {
             const uint32_t p = picture.pixel(x, y);
             if (bpp == 8) {
-                out[x] = static_cast<unsigned char>(
-                    std::find(palette.begin(), palette.end(), p & 0x00FFFFFFu) - palette.begin());
+                out[x] = static_cast<unsigned char>(std::find(palette.begin(), palette.end(), p & 0x00FFFFFFu) -
+                                                    palette.begin());
             } else if (bpp == 24) {
                 out[3 * x] = static_cast<unsigned char>(p);
                 out[3 * x + 1] = static_cast<unsigned char>(p >> 8);
@@ -88,8 +88,9 @@ VSTGUI::PixelSurface gradient(int32_t width, int32_t height, uint8_t seed) {
     VSTGUI::PixelSurface s(width, height);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x)
-            s.setPixel(x, y, 0xFF000000u | (static_cast<uint32_t>(x & 0xFF) << 16) |
-                                 (static_cast<uint32_t>(y & 0xFF) << 8) | seed);
+            s.setPixel(
+                x, y,
+                0xFF000000u | (static_cast<uint32_t>(x & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) | seed);
     return s;
 }
 
@@ -99,7 +100,9 @@ void registerBitmap(int id, std::vector<unsigned char> bytes) {
     stored.resource = VSTGUI::BitmapResource{id, stored.bytes.data(), stored.bytes.size()};
 }
 
-void clearBitmaps() { table().clear(); }
+void clearBitmaps() {
+    table().clear();
+}
 
 }  // namespace tvlm_test
 

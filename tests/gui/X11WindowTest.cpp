@@ -38,7 +38,9 @@ int hostErrorHandler(Display*, XErrorEvent*) {
     return 0;
 }
 
-void formatValue(float value, char* text) { std::snprintf(text, 256, "%.1f", static_cast<double>(value)); }
+void formatValue(float value, char* text) {
+    std::snprintf(text, 256, "%.1f", static_cast<double>(value));
+}
 
 // The views both the X11 frame and its headless twin show.
 struct Scene {
@@ -83,7 +85,9 @@ bool waitFor(const std::function<bool()>& done, CFrame* frame, std::chrono::mill
     return false;
 }
 
-bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
+bool run(const std::string& command) {
+    return std::system(command.c_str()) == 0;
+}
 
 class X11Frame : public ::testing::Test {
 protected:
@@ -303,7 +307,8 @@ TEST_F(X11Frame, LosingTheServerDoesNotEndTheProcess) {
         hostConnectionLosses.fetch_add(1);
         return 0;
     });
-    XSetIOErrorExitHandler(host, [](Display*, void*) {}, nullptr);
+    XSetIOErrorExitHandler(
+        host, [](Display*, void*) {}, nullptr);
     openFrame();
     server.reset();  // the X server goes away under both connections
     for (int i = 0; i < 5; ++i) {

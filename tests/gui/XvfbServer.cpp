@@ -22,8 +22,8 @@ std::string findInPath(const char* tool) {
         const char* end = std::strchr(p, ':');
         const std::size_t length = end ? static_cast<std::size_t>(end - p) : std::strlen(p);
         char candidate[4096];
-        std::snprintf(candidate, sizeof candidate, "%.*s/%s", static_cast<int>(length ? length : 1),
-                      length ? p : ".", tool);
+        std::snprintf(candidate, sizeof candidate, "%.*s/%s", static_cast<int>(length ? length : 1), length ? p : ".",
+                      tool);
         if (access(candidate, X_OK) == 0) return candidate;
         if (!end) return {};
         p = end + 1;
@@ -32,9 +32,13 @@ std::string findInPath(const char* tool) {
 
 }  // namespace
 
-bool XvfbServer::installed() { return !findInPath("Xvfb").empty(); }
+bool XvfbServer::installed() {
+    return !findInPath("Xvfb").empty();
+}
 
-bool XvfbServer::toolInstalled(const char* tool) { return !findInPath(tool).empty(); }
+bool XvfbServer::toolInstalled(const char* tool) {
+    return !findInPath(tool).empty();
+}
 
 XvfbServer::XvfbServer() {
     const std::string program = findInPath("Xvfb");

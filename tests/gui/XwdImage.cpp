@@ -47,14 +47,16 @@ bool readXwd(const std::string& path, VSTGUI::PixelSurface& out) {
     const std::size_t step = bitsPerPixel / 8;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
-            const std::size_t at = start + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * step;
+            const std::size_t at =
+                start + static_cast<std::size_t>(y) * bytesPerLine + static_cast<std::size_t>(x) * step;
             uint32_t pixel = 0;
             for (std::size_t k = 0; k < step; ++k) {
                 const uint32_t byte = b[at + k];
                 pixel |= byteOrder == 0 ? byte << (8 * k) : byte << (8 * (step - 1 - k));
             }
-            out.setPixel(x, y, 0xFF000000u | (channel(pixel, redMask) << 16) | (channel(pixel, greenMask) << 8) |
-                                   channel(pixel, blueMask));
+            out.setPixel(x, y,
+                         0xFF000000u | (channel(pixel, redMask) << 16) | (channel(pixel, greenMask) << 8) |
+                             channel(pixel, blueMask));
         }
     return true;
 }

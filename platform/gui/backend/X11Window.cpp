@@ -123,7 +123,9 @@ int32_t buttonsFromState(unsigned int state) {
     return buttons;
 }
 
-int32_t modifiersFromState(unsigned int state) { return buttonsFromState(state) & (kShift | kControl | kAlt); }
+int32_t modifiersFromState(unsigned int state) {
+    return buttonsFromState(state) & (kShift | kControl | kAlt);
+}
 
 // Where a channel mask puts the top 8 bits of a channel.
 struct ChannelShift {
@@ -183,8 +185,8 @@ public:
             uint32_t* out = staging.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
             for (int32_t x = rect.left; x < rect.right; ++x) {
                 const uint32_t p = in[x];
-                out[x] = red.place((p >> 16) & 0xFFu) | green.place((p >> 8) & 0xFFu) | blue.place(p & 0xFFu) |
-                         alphaBits;
+                out[x] =
+                    red.place((p >> 16) & 0xFFu) | green.place((p >> 8) & 0xFFu) | blue.place(p & 0xFFu) | alphaBits;
             }
         }
         XPutImage(display, target, gc, image, rect.left, rect.top, rect.left, rect.top,
@@ -258,12 +260,12 @@ public:
         attributes.colormap = colormap;
         attributes.border_pixel = 0;
         attributes.background_pixmap = None;
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                StructureNotifyMask;
-        window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width),
-                               static_cast<unsigned int>(height), 0, parentAttributes.depth, InputOutput,
-                               parentAttributes.visual, CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask,
-                               &attributes);
+        attributes.event_mask =
+            ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
+        window =
+            XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0,
+                          parentAttributes.depth, InputOutput, parentAttributes.visual,
+                          CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
         gc = XCreateGC(display, window, 0, nullptr);
         if (!pipe.init(display, parentAttributes.visual, parentAttributes.depth, width, height)) return false;
         XMapWindow(display, window);
@@ -355,12 +357,23 @@ private:
                 const CPoint where(event.xbutton.x, event.xbutton.y);
                 const int32_t modifiers = modifiersFromState(event.xbutton.state);
                 switch (event.xbutton.button) {
-                    case Button1: client->platformMouseDown(where, kLButton | modifiers); break;
-                    case Button2: client->platformMouseDown(where, kMButton | modifiers); break;
-                    case Button3: client->platformMouseDown(where, kRButton | modifiers); break;
-                    case Button4: client->platformWheel(where, 1.0f, modifiers); break;
-                    case Button5: client->platformWheel(where, -1.0f, modifiers); break;
-                    default: break;
+                    case Button1:
+                        client->platformMouseDown(where, kLButton | modifiers);
+                        break;
+                    case Button2:
+                        client->platformMouseDown(where, kMButton | modifiers);
+                        break;
+                    case Button3:
+                        client->platformMouseDown(where, kRButton | modifiers);
+                        break;
+                    case Button4:
+                        client->platformWheel(where, 1.0f, modifiers);
+                        break;
+                    case Button5:
+                        client->platformWheel(where, -1.0f, modifiers);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             }
@@ -373,9 +386,11 @@ private:
                 break;
             }
             case MotionNotify:
-                client->platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsFromState(event.xmotion.state));
+                client->platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
+                                           buttonsFromState(event.xmotion.state));
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -423,8 +438,8 @@ int32_t X11Window::runPopup(PopupList& list) {
         attributes.override_redirect = True;
         attributes.save_under = True;
         attributes.background_pixmap = None;
-        attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
-                                KeyPressMask | StructureNotifyMask;
+        attributes.event_mask =
+            ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask | StructureNotifyMask;
         popup = XCreateWindow(display, root, originX, originY, static_cast<unsigned int>(width),
                               static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                               CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWEventMask, &attributes);
@@ -551,7 +566,8 @@ int32_t X11Window::runPopup(PopupList& list) {
                 }
                 break;
             }
-            default: break;
+            default:
+                break;
         }
     }
 
