@@ -29,6 +29,7 @@ std::uint32_t PinkNoise::advance(std::uint32_t seed, std::uint64_t steps) {
 
 std::uint32_t PinkNoise::reserveSeeds(std::uint32_t steps) {
     std::uint32_t start = randomSeed.load(std::memory_order_relaxed);
+    if (steps == 0) return start;
     while (!randomSeed.compare_exchange_weak(start, advance(start, steps), std::memory_order_relaxed)) {
     }
     return start;
