@@ -278,6 +278,35 @@ TEST_F(X11Frame, WorkerDrawingReachesTheScreen) {
     EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0x0000FFu);
 }
 
+TEST_F(X11Frame, UncoveredWindowShowsItsPictureAgainWithoutRepainting) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    openFrame();
+    // Drawn from outside the frame's repaints, as the bar meters are.
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 0, 255, 255});
+    context->fillRect(CRect(80, 10, 150, 40));
+    context->forget();
+    const int drawsBefore = scene.probe->draws;
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = WhitePixel(host, DefaultScreen(host));
+    const Window cover = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 300, 300, 0, CopyFromParent,
+                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(host, cover);
+    XSync(host, False);
+    waitFor([] { return false; }, frame, 100ms);
+    XDestroyWindow(host, cover);
+    XSync(host, False);
+    waitFor([] { return false; }, frame, 200ms);
+
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(shot.pixel(5, 190) & 0xFFFFFFu, 0xFFFFFFu & ((5u << 16) | (190u << 8) | 40u)) << "background back";
+    EXPECT_EQ(scene.probe->draws, drawsBefore) << "shown again from the kept picture, no view ran";
+}
+
 TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
     XWindowAttributes a;
     EXPECT_FALSE(XGetWindowAttributes(host, 0x3fffff0, &a));
