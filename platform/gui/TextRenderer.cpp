@@ -53,6 +53,7 @@ struct TextRenderer::Impl {
     FT_Face face = nullptr;
     int32_t currentSize = 0;
     std::map<uint64_t, Glyph> glyphs;
+    const Glyph none{};
 
     bool setSize(int32_t pixelSize) {
         if (!face || pixelSize <= 0) return false;
@@ -63,6 +64,8 @@ struct TextRenderer::Impl {
     }
 
     const Glyph& glyph(uint32_t codePoint, int32_t pixelSize) {
+        // Control characters take no room: text is one line.
+        if (codePoint < 0x20 || codePoint == 0x7F) return none;
         const uint64_t key = (static_cast<uint64_t>(pixelSize) << 32) | codePoint;
         auto found = glyphs.find(key);
         if (found != glyphs.end()) return found->second;

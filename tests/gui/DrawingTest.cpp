@@ -150,6 +150,13 @@ TEST(Text, IsCentredInItsRectangleAndClippedToIt) {
     narrow->forget();
 }
 
+TEST(Text, ControlCharactersTakeNoRoom) {
+    TextRenderer& text = TextRenderer::instance();
+    EXPECT_EQ(text.stringWidth("A\nB\t", 12), text.stringWidth("AB", 12));
+    EXPECT_EQ(text.stringWidth("", 12), 0);
+    EXPECT_GT(text.stringWidth("\xC3\xA9", 12), 0) << "UTF-8 letters have glyphs";
+}
+
 TEST(Text, SmallerFontsDrawSmallerAndAlphaLightens) {
     auto heightOf = [](CFont font, CColor colour, uint32_t* brightest) {
         COffscreenContext* context = new COffscreenContext(nullptr, 60, 30, kBlackCColor);
