@@ -37,6 +37,11 @@ TEST(BandPassKernel, GainAt44100) {
     for (double f = 2300.0 + 1.0; f <= 22050.0; f += 7.0) EXPECT_LT(kernelGainDb(f, 44100.0), -79.0) << f;
 }
 
+TEST(BandPassKernel, BandScalesWithTheSampleRate) {
+    EXPECT_NEAR(kernelGainDb(500.0 * 48000.0 / 44100.0, 48000.0), -6.02, 0.01);
+    EXPECT_NEAR(kernelGainDb(2000.0 * 48000.0 / 44100.0, 48000.0), -6.02, 0.01);
+}
+
 // The band-passed stream: the same noise a solo pair of generators gives, filtered by direct
 // convolution and delayed by one noise block.
 class BandPassNoise : public ::testing::Test {
