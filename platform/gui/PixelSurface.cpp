@@ -77,13 +77,15 @@ void PixelSurface::blit(const PixelSurface& source, const CRect& rect, const CPo
     const int32_t dy = sourceOffset.v - rect.top;
     for (int32_t y = r.top; y < r.bottom; ++y) {
         uint32_t* out = row(y);
-        const uint32_t* in = source.row(y + dy) + dx;
+        // Source pixel for destination x is in[x - r.left]; index from the first one used so no
+        // pointer ever points outside the source row.
+        const uint32_t* in = source.row(y + dy) + (r.left + dx);
         if (!blend && !keyRgb) {
-            std::copy(in + r.left, in + r.right, out + r.left);
+            std::copy(in, in + r.width(), out + r.left);
             continue;
         }
         for (int32_t x = r.left; x < r.right; ++x) {
-            const uint32_t s = in[x];
+            const uint32_t s = in[x - r.left];
             if (keyRgb && (s & 0x00FFFFFFu) == (*keyRgb & 0x00FFFFFFu)) continue;
             out[x] = blend ? blendOver(out[x], s, 255) : s;
         }
@@ -98,9 +100,9 @@ void PixelSurface::blendMask(const uint8_t* mask, int32_t maskWidth, int32_t mas
     const uint32_t argb = color.toArgb();
     for (int32_t py = r.top; py < r.bottom; ++py) {
         uint32_t* out = row(py);
-        const uint8_t* in = mask + static_cast<std::ptrdiff_t>(py - y) * maskPitch - x;
+        const uint8_t* in = mask + static_cast<std::ptrdiff_t>(py - y) * maskPitch + (r.left - x);
         for (int32_t px = r.left; px < r.right; ++px) {
-            const uint32_t coverage = in[px];
+            const uint32_t coverage = in[px - r.left];
             if (coverage) out[px] = blendOver(out[px], argb, coverage);
         }
     }

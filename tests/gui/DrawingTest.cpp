@@ -68,6 +68,12 @@ TEST_F(Canvas, BitmapRegionBeyondThePictureDrawsOnlyWhatExists) {
     EXPECT_TRUE(shows(2, 2, 7, 7));
 }
 
+TEST_F(Canvas, NegativeOffsetLeavesThePartBeforeThePictureUntouched) {
+    bitmap->draw(context, CRect(0, 0, 5, 5), CPoint(-2, -1));
+    EXPECT_EQ(inkBox(pixels(), kBack), CRect(2, 1, 5, 5));
+    EXPECT_TRUE(shows(2, 1, 0, 0));
+}
+
 TEST_F(Canvas, DrawingStaysInsideTheClipAndTheSurface) {
     context->setClipRect(CRect(3, 4, 5, 6));
     bitmap->draw(context, CRect(0, 0, 8, 8));
