@@ -95,7 +95,7 @@ using MeasureLoop = void (*)(MeasureState&);
 
 #if defined(TVLM_ENGINE_AVX2)
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,no-fma")
 #include "MeasureLoopAvx2.inc"
 #pragma GCC pop_options
 
@@ -188,7 +188,7 @@ void overlapAddBaseline(double* filtered, double* tail, float* out, const double
 
 #if defined(TVLM_ENGINE_AVX2)
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,no-fma")
 void overlapAddAvx2(double* filtered, double* tail, float* out, const double* source, int count, bool first) {
     TVLM_OVERLAP_ADD_BODY
 }
