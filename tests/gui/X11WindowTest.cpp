@@ -20,6 +20,7 @@
 
 // After gtest: Xlib's macros (None, Bool, ...) would clash with its names.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 using namespace VSTGUI;
 using namespace std::chrono_literals;
@@ -180,6 +181,48 @@ TEST_F(X11Frame, ChildWindowAtItsSizeShowsTheHeadlessPicture) {
         for (int32_t x = 0; x < kWidth; ++x)
             if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
     EXPECT_EQ(mismatches, 0);
+}
+
+TEST_F(X11Frame, ParentWithAnAlphaVisualGetsTheSamePicture) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    XVisualInfo info;
+    if (!XMatchVisualInfo(host, DefaultScreen(host), 32, TrueColor, &info))
+        GTEST_SKIP() << "this X server offers no 32-bit visual";
+    XSetWindowAttributes attributes{};
+    attributes.colormap = XCreateColormap(host, DefaultRootWindow(host), info.visual, AllocNone);
+    attributes.border_pixel = 0;
+    attributes.background_pixel = 0;
+    const Window argbParent =
+        XCreateWindow(host, DefaultRootWindow(host), 0, 0, 200, 220, 0, 32, InputOutput, info.visual,
+                      CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    XMapWindow(host, argbParent);
+    XSync(host, False);
+    const Window defaultParent = parent;
+    parent = argbParent;
+    openFrame();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(host, child, &a));
+    EXPECT_EQ(a.depth, 32);
+
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
+    Scene twinScene;
+    tvlm_test::RecordingListener twinListener;
+    twinScene.build(twin, &twinListener);
+    twin->idle();
+    const PixelSurface expected = dynamic_cast<HeadlessWindow*>(twin->getPlatformWindow())->snapshot();
+    twin->forget();
+    int mismatches = 0;
+    for (int32_t y = 0; y < kHeight; ++y)
+        for (int32_t x = 0; x < kWidth; ++x)
+            if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
+    EXPECT_EQ(mismatches, 0);
+    frame->forget();
+    frame = nullptr;
+    XDestroyWindow(host, argbParent);
+    XFreeColormap(host, attributes.colormap);
+    parent = defaultParent;
 }
 
 TEST_F(X11Frame, InjectedClicksReachTheViewUnderThePointer) {
