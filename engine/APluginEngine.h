@@ -48,7 +48,7 @@ public:
     };
 
 private:
-    friend class APluginEngineInspector;  // tests
+    friend class APluginEngineProbe;  // tests
 
     enum Request : std::uint32_t {
         kRequestClearMeasurements = 1u << 0,

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Construction, DefaultsAppliedOnceEachThenOneReset) {
     EngineHarness h;
-    APluginEngineInspector& in = h.inspect();
+    APluginEngineProbe& in = h.inspect();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(in.parameterChangeCount()[i], 1) << "parameter " << i;
     EXPECT_EQ(in.parameterChangesBeforeFirstReset(), 6);
     EXPECT_EQ(in.resetCount(), 1);
@@ -34,7 +34,7 @@ struct ParameterCase {
     const char* name;
     int index;
     float value;
-    std::function<void(APluginEngineInspector&)> check;
+    std::function<void(APluginEngineProbe&)> check;
 };
 
 class ParameterMappingTest : public ::testing::TestWithParam<ParameterCase> {};
@@ -111,7 +111,7 @@ class ClearingTest : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(ClearingTest, ClearsHoldsMaximaMeanSquaresAndCorrelationOrNothing) {
     EngineHarness h;
     h.processConstant(0.5f, -0.25f, 4410);
-    APluginEngineInspector& in = h.inspect();
+    APluginEngineProbe& in = h.inspect();
     const double envelope = in.peakEnvelope()[0];
     const double history = in.weightingInput()[0][0];
     h.setParameter(GetParam().index, GetParam().value);
@@ -202,7 +202,7 @@ TEST(SampleRate, BelowTheLowestBandTheCurveIsComputedForTheRate) {
 TEST(Reset, ClearsCountersPendingOversEnvelopesAndHistories) {
     EngineHarness h;
     h.setParameter(kParamOvers, 0);
-    APluginEngineInspector& in = h.inspect();
+    APluginEngineProbe& in = h.inspect();
     h.processConstant(1.0f, 1.0f, 10);
     const std::vector<float> s = sine(500.0, 0.5, 44100.0, 441);
     h.process(s.data(), s.data(), 441);

@@ -15,7 +15,7 @@ APlugin* makeEffect() { return static_cast<APlugin*>(createEffectInstance(&hostC
 
 std::int64_t EngineHarness::now = 1'000'000;
 
-EngineHarness::EngineHarness(float sampleRate) : effect(makeEffect()), inspector(*effect->getEngine()) {
+EngineHarness::EngineHarness(float sampleRate) : effect(makeEffect()), probe(*effect->getEngine()) {
     if (sampleRate != 44100.0f) {
         effect->setSampleRate(sampleRate);
         effect->resume();

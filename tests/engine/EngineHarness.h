@@ -9,7 +9,7 @@
 #include "APlugin.h"
 #include "APluginEditor.h"
 #include "APluginEngine.h"
-#include "APluginEngineInspector.h"
+#include "APluginEngineProbe.h"
 
 class EngineHarness {
 public:
@@ -19,7 +19,7 @@ public:
 
     APlugin& plugin() { return *effect; }
     APluginEngine& engine() { return *effect->getEngine(); }
-    APluginEngineInspector& inspect() { return inspector; }
+    APluginEngineProbe& inspect() { return probe; }
     MeterReadings& readings() { return effect->getPluginEditor()->meterReadings; }
 
     // Through the effect, as the editor's controls do.
@@ -39,7 +39,7 @@ public:
 
 private:
     std::unique_ptr<APlugin> effect;
-    APluginEngineInspector inspector;
+    APluginEngineProbe probe;
     std::vector<float> bufL, bufR;
 };
 

@@ -55,15 +55,15 @@ bool sameBits(const T& a, const T& b) {
 
 class ReferenceComparison : public ::testing::TestWithParam<bool> {
 protected:
-    void SetUp() override { APluginEngineInspector::useBaselineLoop(GetParam()); }
-    void TearDown() override { APluginEngineInspector::useBaselineLoop(false); }
+    void SetUp() override { APluginEngineProbe::useBaselineLoop(GetParam()); }
+    void TearDown() override { APluginEngineProbe::useBaselineLoop(false); }
 };
 
 TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
     EngineHarness h;
     h.setParameter(kParamOvers, 1);  // length 2
     h.engine().reset();
-    APluginEngineInspector& in = h.inspect();
+    APluginEngineProbe& in = h.inspect();
 
     ReferenceMeter ref;
     ref.oversLength = in.oversLength();

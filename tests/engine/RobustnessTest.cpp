@@ -34,7 +34,7 @@ TEST_P(NonFiniteSampleTest, RestartsTheChannelState) {
     const std::vector<float> s = sine(1000.0, 0.5, 44100.0, 44100);
     h.engine().clearMeasurements();
     h.process(s.data(), s.data(), 44100);
-    APluginEngineInspector& in = h.inspect();
+    APluginEngineProbe& in = h.inspect();
     for (int c = 0; c < 2; ++c) {
         EXPECT_TRUE(std::isfinite(in.peakEnvelope()[c]));
         EXPECT_TRUE(std::isfinite(in.meanSquare()[c]));
@@ -130,7 +130,7 @@ TEST(Editorless, EngineWithoutEditorMeasuresAndDoesNotPublish) {
     for (int i = 0; i < 64; ++i) a[i] = b[i] = (i % 2) ? 1.0f : -1.0f;
     float* io[2] = {a, b};
     engine.process(io, io, 64);
-    APluginEngineInspector in(engine);
+    APluginEngineProbe in(engine);
     EXPECT_GT(in.maxValue()[0], 8000000);
     EXPECT_EQ(in.overPending()[0], 1);  // stays pending without an editor to publish to
 }

@@ -3,9 +3,9 @@
 
 #include "APluginEngine.h"
 
-class APluginEngineInspector {
+class APluginEngineProbe {
 public:
-    explicit APluginEngineInspector(APluginEngine& engine) : e(engine) {}
+    explicit APluginEngineProbe(APluginEngine& engine) : e(engine) {}
 
     std::int32_t* oversCounter() { return e.oversCounter; }
     std::int32_t oversLength() const { return e.oversLength; }
