@@ -13,6 +13,10 @@ std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
 
+// The replaced operators below pair malloc with free on purpose; GCC's mismatch check sees only
+// the inlined calls and flags them in some builds.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 void* acquire(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
