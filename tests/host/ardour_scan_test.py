@@ -6,6 +6,8 @@ Usage: ardour_scan_test.py MODULE [--sanitizer-build]
 
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
+
 from ardour_tools import Ardour, Workspace, fail, skip_if_sanitized
 
 EXPECTED = {

@@ -15,6 +15,8 @@ import re
 import shutil
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
+
 from ardour_tools import Ardour, Workspace, fail, skip_if_sanitized
 
 HERE = os.path.dirname(os.path.abspath(__file__))
