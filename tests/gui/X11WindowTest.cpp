@@ -243,6 +243,39 @@ TEST_F(X11Frame, InjectedClicksReachTheViewUnderThePointer) {
     EXPECT_FLOAT_EQ(scene.probe->wheel, 1.0f) << "wheel away from the user";
 }
 
+// Tracks the mouse like a control does: the frame pumps the window's events again from inside
+// the click being handled, while the user goes on clicking elsewhere.
+class TrackingView : public CView {
+public:
+    explicit TrackingView(const CRect& viewSize) : CView(viewSize) {}
+    void mouse(CDrawContext*, CPoint&, int32_t) override {
+        ++clicks;
+        if (clicks > 1) return;
+        run("xdotool mousemove 100 20 click 1 click 1 click 1");
+        const auto until = std::chrono::steady_clock::now() + 400ms;
+        while (std::chrono::steady_clock::now() < until) getFrame()->doIdleStuff();
+    }
+    int clicks = 0;
+};
+
+TEST_F(X11Frame, EventsTakenByANestedPumpAreNotDeliveredAgain) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    openFrame();
+    auto* tracker = new TrackingView(CRect(10, 140, 60, 190));
+    frame->addView(tracker);
+    // Several events in the first batch, so the outer pass has more to deliver after the press.
+    ASSERT_TRUE(run("xdotool mousemove 20 150 click 1 mousemove 22 152 mousemove 30 160"));
+    ASSERT_TRUE(waitFor([&] { return tracker->clicks > 0; }, frame));
+    waitFor([&] { return false; }, frame, 300ms);
+    EXPECT_EQ(tracker->clicks, 1);
+    // The clicks made while the view tracked the mouse belonged to that loop.
+    EXPECT_TRUE(scene.probe->clicks.empty());
+    ASSERT_TRUE(run("xdotool mousemove 100 20 click 1"));
+    ASSERT_TRUE(waitFor([&] { return !scene.probe->clicks.empty(); }, frame));
+    waitFor([&] { return false; }, frame, 200ms);
+    EXPECT_EQ(scene.probe->clicks.size(), 1u);
+}
+
 TEST_F(X11Frame, ListEntryIsChosenThroughThePointerGrab) {
     if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     openFrame();

@@ -216,7 +216,6 @@ class X11Window : public PlatformWindow {
 public:
     X11Window(int32_t width, int32_t height, PlatformWindowClient* windowClient) : PlatformWindow(width, height) {
         client = windowClient;
-        events.reserve(64);
     }
 
     ~X11Window() override {
@@ -283,7 +282,9 @@ public:
     }
 
     void pumpEvents() override {
-        events.clear();
+        // A view handling one of these events may track the mouse and pump again from inside
+        // dispatch; that nested pass takes its own batch, so each event is delivered once.
+        std::vector<XEvent> batch;
         if (lost.load()) return;
         bool firstShow = false;
         {
@@ -296,16 +297,16 @@ public:
                     present(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
                                   event.xexpose.y + event.xexpose.height));
                     if (!shown) firstShow = shown = true;
-                } else if (event.type == MotionNotify && !events.empty() && events.back().type == MotionNotify) {
-                    events.back() = event;  // only the latest position matters
+                } else if (event.type == MotionNotify && !batch.empty() && batch.back().type == MotionNotify) {
+                    batch.back() = event;  // only the latest position matters
                 } else {
-                    events.push_back(event);
+                    batch.push_back(event);
                 }
             }
             ErrorTrap::instance().takeError(display);
         }
         if (firstShow && client) client->platformFirstShow();
-        for (const XEvent& event : events) dispatch(event);
+        for (const XEvent& event : batch) dispatch(event);
     }
 
     void waitForEvents(int32_t milliseconds) override {
@@ -399,7 +400,6 @@ private:
     GC gc = nullptr;
     Colormap colormap = 0;
     ImagePipe pipe;
-    std::vector<XEvent> events;
     bool shown = false;
     std::atomic<bool> lost{false};
 };
