@@ -6,8 +6,23 @@
 
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <tuple>
+
+namespace {
+
+void writePng(const std::string& path, const Canvas& picture) {
+    VSTGUI::PixelSurface pixels(picture.width(), picture.height());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb c = picture.pixel(x, y);
+            pixels.setPixel(x, y, 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b);
+        }
+    if (!VSTGUI::PngWriter::write(pixels, path)) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -28,19 +43,19 @@ int main(int argc, char** argv) {
                       {MeterScale::Kind::K12, "k12"}};
         for (const auto& s : scales) {
             const Canvas window = composer.window(s.kind);
-            PngWriter::write(out + "/window_" + s.name + ".png", window);
-            PngWriter::write(out + "/window_" + s.name + "_x3.png", SnapshotComposer::enlarge(window, 3));
+            writePng(out + "/window_" + s.name + ".png", window);
+            writePng(out + "/window_" + s.name + "_x3.png", SnapshotComposer::enlarge(window, 3));
             // Close-ups at 4x of the top and the bottom of the window, where the small print is.
             for (const auto& [part, top, bottom] : {std::tuple{"top", 0, 200}, std::tuple{"bottom", 470, 645}}) {
                 Canvas crop(window.width(), bottom - top);
                 crop.draw(window, {0, top, window.width(), bottom}, 0, 0);
-                PngWriter::write(out + "/window_" + s.name + "_" + part + "_x4.png", SnapshotComposer::enlarge(crop, 4));
+                writePng(out + "/window_" + s.name + "_" + part + "_x4.png", SnapshotComposer::enlarge(crop, 4));
             }
         }
         for (int id : {128, 134, 135, 136, 137, 143})
-            PngWriter::write(out + "/bitmap_" + std::to_string(id) + ".png", art.at(id));
-        PngWriter::write(out + "/parts_x4.png", composer.partsSheet(4));
-        PngWriter::write(out + "/bars_x2.png", composer.barSheet(2));
+            writePng(out + "/bitmap_" + std::to_string(id) + ".png", art.at(id));
+        writePng(out + "/parts_x4.png", composer.partsSheet(4));
+        writePng(out + "/bars_x2.png", composer.barSheet(2));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tvlm_artwork_snapshots: %s\n", e.what());
         return 1;
