@@ -155,7 +155,8 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
     setDirty(false);
 }
 
-void CViewContainer::mouse(CDrawContext* context, CPoint& where, int32_t buttons) {
+template <typename Handle>
+bool CViewContainer::offerToChildren(CDrawContext* context, const CPoint& where, Handle handle) {
     const CPoint origin = contentOrigin();
     CPoint local = where - origin;
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
@@ -165,32 +166,28 @@ void CViewContainer::mouse(CDrawContext* context, CPoint& where, int32_t buttons
         if (!view->getMouseEnabled() || !area.pointInside(local)) continue;
         const CPoint oldOffset = context ? context->getOffset() : CPoint();
         if (context) context->setOffset(oldOffset + origin);
-        // The child may remove itself (or others) while it handles the click.
+        // The child may remove itself (or others) while it handles the event.
         view->remember();
-        view->mouse(context, local, buttons);
+        const bool taken = handle(view, local);
         view->forget();
         if (context) context->setOffset(oldOffset);
-        return;
+        if (taken) return true;
     }
+    return false;
+}
+
+void CViewContainer::mouse(CDrawContext* context, CPoint& where, int32_t buttons) {
+    // A click goes to the topmost child under it and no further.
+    offerToChildren(context, where, [&](CView* view, CPoint& local) {
+        view->mouse(context, local, buttons);
+        return true;
+    });
 }
 
 bool CViewContainer::onWheel(CDrawContext* context, const CPoint& where, float distance) {
-    const CPoint origin = contentOrigin();
-    CPoint local = where - origin;
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        CView* view = *it;
-        CRect area;
-        view->getMouseableArea(area);
-        if (!view->getMouseEnabled() || !area.pointInside(local)) continue;
-        const CPoint oldOffset = context ? context->getOffset() : CPoint();
-        if (context) context->setOffset(oldOffset + origin);
-        view->remember();
-        const bool used = view->onWheel(context, local, distance);
-        view->forget();
-        if (context) context->setOffset(oldOffset);
-        if (used) return true;
-    }
-    return false;
+    // The wheel passes down to the views beneath until one uses it.
+    return offerToChildren(context, where,
+                           [&](CView* view, CPoint& local) { return view->onWheel(context, local, distance); });
 }
 
 bool CViewContainer::isDirty() const {

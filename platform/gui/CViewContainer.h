@@ -53,6 +53,10 @@ protected:
     // the container's own.
     void drawContents(CDrawContext* context, const CRect& updateRect);
     void drawBackgroundRect(CDrawContext* context, const CRect& updateRect);
+    // Hands an event at where (parent coordinates) to the children under it, topmost first, in
+    // their own coordinates, until handle answers true; answers whether one did.
+    template <typename Handle>
+    bool offerToChildren(CDrawContext* context, const CPoint& where, Handle handle);
     // Where the container's origin lies in frame coordinates.
     CPoint originInFrame() const;
     // Where the children's coordinate origin lies in the container's parent coordinates (the

@@ -135,6 +135,22 @@ protected:
         }
     }
 
+    // Pixels of a capture of the window that differ from the same scene drawn headless.
+    static int mismatchesAgainstHeadlessTwin(const PixelSurface& shot) {
+        CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
+        Scene twinScene;
+        tvlm_test::RecordingListener twinListener;
+        twinScene.build(twin, &twinListener);
+        twin->idle();
+        const PixelSurface expected = dynamic_cast<HeadlessWindow*>(twin->getPlatformWindow())->snapshot();
+        twin->forget();
+        int mismatches = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+            for (int32_t x = 0; x < kWidth; ++x)
+                if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
+        return mismatches;
+    }
+
     std::unique_ptr<tvlm_test::XvfbServer> server;
     Display* host = nullptr;
     Window parent = 0;
@@ -168,19 +184,7 @@ TEST_F(X11Frame, ChildWindowAtItsSizeShowsTheHeadlessPicture) {
     ASSERT_EQ(shot.width(), kWidth);
     ASSERT_EQ(shot.height(), kHeight);
 
-    CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
-    Scene twinScene;
-    tvlm_test::RecordingListener twinListener;
-    twinScene.build(twin, &twinListener);
-    twin->idle();
-    PixelSurface expected = dynamic_cast<HeadlessWindow*>(twin->getPlatformWindow())->snapshot();
-    twin->forget();
-
-    int mismatches = 0;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(mismatchesAgainstHeadlessTwin(shot), 0);
 }
 
 TEST_F(X11Frame, ParentWithAnAlphaVisualGetsTheSamePicture) {
@@ -206,18 +210,7 @@ TEST_F(X11Frame, ParentWithAnAlphaVisualGetsTheSamePicture) {
 
     PixelSurface shot;
     ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
-    CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
-    Scene twinScene;
-    tvlm_test::RecordingListener twinListener;
-    twinScene.build(twin, &twinListener);
-    twin->idle();
-    const PixelSurface expected = dynamic_cast<HeadlessWindow*>(twin->getPlatformWindow())->snapshot();
-    twin->forget();
-    int mismatches = 0;
-    for (int32_t y = 0; y < kHeight; ++y)
-        for (int32_t x = 0; x < kWidth; ++x)
-            if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
-    EXPECT_EQ(mismatches, 0);
+    EXPECT_EQ(mismatchesAgainstHeadlessTwin(shot), 0);
     frame->forget();
     frame = nullptr;
     XDestroyWindow(host, argbParent);
