@@ -316,16 +316,9 @@ void APluginEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
                 for (int32_t entry = 2; entry <= 4; ++entry) optionMenu->checkEntry(entry, false);
             break;
         case 9:
-            if (clipLampRight) {
-                clipLampRight->setValue(value);
-                clipLampRight->setDirty(true);
-            }
-            break;
         case 10:
-            if (clipLampLeft) {
-                clipLampLeft->setValue(value);
-                clipLampLeft->setDirty(true);
-            }
+            // The two lamps go out together.
+            if (CAPluginClipButton* other = getClipLamp(tag == 9 ? 1 : 0)) other->setValue(value);
             break;
         default:
             return;
@@ -360,23 +353,20 @@ void APluginEditor::refreshMeters() {
     }
     for (int k = 0; k < 4; ++k) {
         const int32_t position = meterReadings.takeBarPos(k);
-        if (position > -1) {
-            if (!frame || !bars[k]) continue;
-            bars[k]->holdPosition = meterReadings.holdPos[k].load(std::memory_order_relaxed);
-            bars[k]->levelPosition = position;
-            CDrawContext* context = frame->createDrawContext();
-            if (!context) continue;
-            bars[k]->drawLevels(context);
-            context->forget();
-        }
+        if (position > -1) paintBar(k, position);
     }
 }
 
 void APluginEditor::drawMeter(int meter) {
-    if (!frame || meter < 0 || meter > 3 || !bars[meter]) return;
+    if (meter < 0 || meter > 3) return;
+    paintBar(meter, meterReadings.barPos[meter].load(std::memory_order_relaxed));
+}
+
+void APluginEditor::paintBar(int meter, int32_t level) {
     CAPluginVuMeter* bar = bars[meter];
+    if (!frame || !bar) return;
     bar->holdPosition = meterReadings.holdPos[meter].load(std::memory_order_relaxed);
-    bar->levelPosition = meterReadings.barPos[meter].load(std::memory_order_relaxed);
+    bar->levelPosition = level;
     CDrawContext* context = frame->createDrawContext();
     if (!context) return;
     bar->drawLevels(context);
@@ -389,13 +379,9 @@ void APluginEditor::idle() {
             const float lamp = pendingLamp[channel].exchange(std::numeric_limits<float>::quiet_NaN());
             if (!std::isnan(lamp)) setClipLamp(channel, lamp);
         }
-        if (meterReadings.clipPending[0].load() && clipLampLeft) {
-            clipLampLeft->setValue(1.0f);
-            meterReadings.clipPending[0].store(0);
-        }
-        if (meterReadings.clipPending[1].load() && clipLampRight) {
-            clipLampRight->setValue(1.0f);
-            meterReadings.clipPending[1].store(0);
+        for (int channel = 0; channel < 2; ++channel) {
+            CAPluginClipButton* lamp = getClipLamp(channel);
+            if (lamp && meterReadings.clipPending[channel].exchange(0)) lamp->setValue(1.0f);
         }
 
         APlugin* plugin = pluginOf(effect);
@@ -430,8 +416,7 @@ void APluginEditor::setClipLamp(int channel, float value) {
         return;
     }
     if (!frame) return;
-    CAPluginClipButton* lamp = channel == 0 ? clipLampLeft : clipLampRight;
-    if (lamp) lamp->setValue(value);
+    if (CAPluginClipButton* lamp = getClipLamp(channel)) lamp->setValue(value);
 }
 
 void APluginEditor::setClipLampLeft(float value) { setClipLamp(0, value); }

@@ -87,6 +87,8 @@ public:
 
 private:
     void applyKMode();
+    // Paints one bar at level with its published hold position; worker thread.
+    void paintBar(int meter, int32_t level);
     void setClipLamp(int channel, float value);
     bool onUserInterfaceThread() const;
 

@@ -12,17 +12,7 @@ using namespace VSTGUI;
 
 CAPluginParamDisplay::CAPluginParamDisplay(const CRect& rect, CBitmap* background, int32_t displayStyle,
                                            int32_t split, APluginEditor* owner)
-    : CParamDisplay(rect, background, displayStyle), editor(owner), splitY(split) {
-    setFont(kNormalFont);
-    setTxtFace(kNormalFace);
-    setFontColor(kWhiteCColor);
-    setBackColor(kBlackCColor);
-    setFrameColor(kBlackCColor);
-    setShadowColor(kRedCColor);
-    setHoriAlign(kCenterText);
-    setTextTransparency(true);
-    if (displayStyle & kNoDrawStyle) setDirty(false);
-}
+    : CParamDisplay(rect, background, displayStyle), editor(owner), splitY(split) {}
 
 CAPluginParamDisplay::~CAPluginParamDisplay() = default;
 

@@ -24,6 +24,7 @@ constexpr std::int32_t kChunkMagic = fourCC('C', 'c', 'n', 'K');
 constexpr std::int32_t kProgramMagic = fourCC('F', 'x', 'C', 'k');
 constexpr std::int32_t kOpaqueProgramMagic = fourCC('F', 'P', 'C', 'h');
 constexpr std::int32_t kFormatVersion = 1;
+// The raw range of each parameter: whole numbers from 0 up to these.
 constexpr float kMaxValues[kNumParams] = {3.0f, 9.0f, 3.0f, 2.0f, 1.0f, 1.0f};
 
 void putWord(std::vector<unsigned char>& out, std::uint32_t v) {
@@ -56,8 +57,6 @@ bool fail(std::string* whyNot, std::string reason) {
 }
 
 }  // namespace
-
-float ProgramFile::maxValue(int index) { return index >= 0 && index < kNumParams ? kMaxValues[index] : 0.0f; }
 
 ProgramFile ProgramFile::fromEffect(APlugin& effect) {
     ProgramFile file;

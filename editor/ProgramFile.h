@@ -38,7 +38,4 @@ public:
     // never leaves a half-written program behind.
     bool writeFile(const std::string& path, std::string* whyNot) const;
     static std::optional<ProgramFile> readFile(const std::string& path, std::string* whyNot);
-
-    // The raw range of each parameter (all whole numbers from 0).
-    static float maxValue(int index);
 };

@@ -108,6 +108,10 @@ void X11WindowTenSeconds(benchmark::State& state) {
     auto entry = module ? reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(module, "VSTPluginMain")) : nullptr;
     AEffect* effect = entry ? entry(host) : nullptr;
     if (!effect) {
+        if (module) dlclose(module);
+        XCloseDisplay(display);
+        kill(server, SIGTERM);
+        waitpid(server, nullptr, 0);
         state.SkipWithError("module did not load");
         return;
     }

@@ -73,6 +73,7 @@ TEST_F(ProgramFileTest, RoundTripThroughTheEffect) {
     auto loaded = ProgramFile::readFile(path.string(), &why);
     ASSERT_TRUE(loaded) << why;
     EXPECT_EQ(loaded->fxVersion, effect->getVendorVersion());
+    EXPECT_EQ(ProgramFile::kEffectId, effect->getAeffect()->uniqueID);  // files name the effect that wrote them
     EXPECT_EQ(loaded->name, "Init");
     loaded->applyTo(*effect);
     EXPECT_EQ(current(), (std::vector<float>{2.0f, 9.0f, 3.0f, 1.0f, 1.0f, 0.0f}));
