@@ -88,30 +88,8 @@ struct MeasureState {
 
 using MeasureLoop = void (*)(MeasureState&);
 
-#if defined(TVLM_ENGINE_SSE2)
-#define TVLM_MEASURE_LOOP measureSse2
-#include "MeasureLoop.inc"
-#undef TVLM_MEASURE_LOOP
-
-#if defined(TVLM_ENGINE_AVX2)
-#pragma GCC push_options
-#pragma GCC target("avx2,no-fma")
-#include "MeasureLoopAvx2.inc"
-#pragma GCC pop_options
-
-#endif
-
-MeasureLoop chooseMeasureLoop() {
-#if defined(TVLM_ENGINE_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return &measureAvx2;
-#endif
-    return &measureSse2;
-}
-
-#else
-
-// Portable form of the same loop.
+// The loop written out plainly: the form processors without SSE2 run, compiled everywhere so the
+// tests hold it to the reference too.
 void measurePlain(MeasureState& st) {
     const double* w = st.weighting;
     st.peakMax[0] = st.peakMax[1] = st.meanSquareMax[0] = st.meanSquareMax[1] = 0.0;
@@ -150,15 +128,33 @@ void measurePlain(MeasureState& st) {
     }
 }
 
-MeasureLoop chooseMeasureLoop() { return &measurePlain; }
-
-#endif
-
 #if defined(TVLM_ENGINE_SSE2)
+#define TVLM_MEASURE_LOOP measureSse2
+#include "MeasureLoop.inc"
+#undef TVLM_MEASURE_LOOP
 constexpr MeasureLoop baselineMeasureLoop = &measureSse2;
 #else
 constexpr MeasureLoop baselineMeasureLoop = &measurePlain;
 #endif
+
+#if defined(TVLM_ENGINE_AVX2)
+#pragma GCC push_options
+#pragma GCC target("avx2,no-fma")
+#include "MeasureLoopAvx2.inc"
+#pragma GCC pop_options
+
+bool processorHasAvx2() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+#endif
+
+MeasureLoop chooseMeasureLoop() {
+#if defined(TVLM_ENGINE_AVX2)
+    if (processorHasAvx2()) return &measureAvx2;
+#endif
+    return baselineMeasureLoop;
+}
 
 // Picked once when the library loads.
 const MeasureLoop selectedMeasureLoop = chooseMeasureLoop();
@@ -198,15 +194,12 @@ void overlapAddAvx2(double* filtered, double* tail, float* out, const double* so
 
 OverlapAdd chooseOverlapAdd() {
 #if defined(TVLM_ENGINE_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return &overlapAddAvx2;
+    if (processorHasAvx2()) return &overlapAddAvx2;
 #endif
     return &overlapAddBaseline;
 }
 
 const OverlapAdd selectedOverlapAdd = chooseOverlapAdd();
-
-OverlapAdd overlapAdd() { return selectedOverlapAdd; }
 
 }  // namespace
 
@@ -369,8 +362,10 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
 
     const std::int32_t calibration = settings->calibration.load(std::memory_order_relaxed);
     BlockStatistics stats;
-    if (calibration == 0 && inputs && inputs[0] && inputs[1] && outputs[0] != inputs[1] && outputs[1] != inputs[0]) {
-        // Pass-through: the loop copies each sample to the outputs as it measures it.
+    // The fused pass-through measures the inputs as it copies them, which is what the outputs
+    // carry only while no output buffer is also the other channel's input or output.
+    if (calibration == 0 && inputs && inputs[0] && inputs[1] && outputs[0] != inputs[1] && outputs[1] != inputs[0] &&
+        outputs[0] != outputs[1]) {
         measure(inputs[0], inputs[1], outputs, frames, stats);
     } else {
         if (calibration > 0) {
@@ -436,7 +431,7 @@ void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calib
         for (int c = 0; c < 2; ++c) {
             float* out = outputs[c] + done;
             if (!selected[c]) std::fill(out, out + count, 0.0f);
-            overlapAdd()(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
+            selectedOverlapAdd(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
                          bandPassNoise ? filteredNoise[c] + p0 : noiseBlock[c] + p0, count, firstNoiseBlock != 0);
         }
 
@@ -487,7 +482,11 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     st.releaseCoefficient = releaseCoefficient;
     st.meanSquareCoefficient = meanSquareCoefficient;
     st.correlationCoefficient = correlationCoefficient;
-    (loopVariant.load(std::memory_order_relaxed) == 1 ? baselineMeasureLoop : selectedMeasureLoop)(st);
+    switch (loopVariant.load(std::memory_order_relaxed)) {
+        case 1: baselineMeasureLoop(st); break;
+        case 2: measurePlain(st); break;
+        default: selectedMeasureLoop(st); break;
+    }
     correlation = st.correlation;
     double minCorrelation = st.minCorrelation;
     const double* peakMax = st.peakMax;

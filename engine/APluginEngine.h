@@ -116,8 +116,8 @@ private:
     std::atomic<std::int32_t> requestedBandPass{0};
     std::atomic<Clock> clock;
 
-    // 0: the widest measurement loop the processor runs; 1: the two-lane baseline loop, which
-    // the tests also compare against the plain definition.
+    // 0: the widest measurement loop the processor runs; 1: the two-lane baseline loop; 2: the
+    // portable loop. The tests hold each of them to the plain definition.
     static std::atomic<int> loopVariant;
 
     // Call counts since construction, for checking the effect's start-up order.

@@ -19,15 +19,11 @@ public:
 
     // Next value in [-1, 1), stepping the shared seed.
     float generate() {
-        index = (index + 1) & indexMask;
-        if (index != 0) {
-            const int z = std::countr_zero(static_cast<std::uint32_t>(index));
-            const std::int32_t v = nextRandom();
-            runningSum += v - rows[z];
-            rows[z] = v;
-        }
-        const std::int32_t v = nextRandom();
-        return static_cast<float>(runningSum + v) * scalar;
+        std::uint32_t seeds[2] = {};
+        const std::uint32_t steps = seedSteps(1);
+        fillSeeds(reserveSeeds(steps), seeds, steps);
+        const std::uint32_t* next = seeds;
+        return generate(next);
     }
 
     // The same, taking the seed steps from `seeds` (as made by fillSeeds) and moving past them.
@@ -62,13 +58,6 @@ public:
 private:
     static constexpr std::uint32_t kMultiplier = 196314165u;
     static constexpr std::uint32_t kIncrement = 907633515u;
-
-    // One step of the shared generator, as a signed 24-bit value.
-    static std::int32_t nextRandom() {
-        const std::uint32_t seed = randomSeed.load(std::memory_order_relaxed) * kMultiplier + kIncrement;
-        randomSeed.store(seed, std::memory_order_relaxed);
-        return static_cast<std::int32_t>(seed) >> 8;
-    }
 
     std::int32_t rows[kMaxRows] = {};
     std::int32_t runningSum = 0;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace ScaleTables {
 namespace {
@@ -45,6 +46,7 @@ const std::array<Table, 4>& tables() {
 }  // namespace
 
 double levelDb(int kMode, int k) {
+    if (kMode < 0 || kMode > 3) return std::numeric_limits<double>::quiet_NaN();
     const Scale& scale = kScales[kMode];
     const Segment* segment = &scale.segments[0];
     for (int s = 0; s < scale.count; ++s)

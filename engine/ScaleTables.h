@@ -12,7 +12,8 @@ constexpr std::int32_t kFullScale = 8388607;
 // Table for a K mode (0 K12, 1 K14, 2 K20, 3 plain); null for any other mode.
 const std::int32_t* table(int kMode);
 
-// The level in dBFS that entry k of the table stands for, before rounding to an integer level.
+// The level in dBFS that entry k of the table stands for, before rounding to an integer level;
+// NaN for a mode without a table.
 double levelDb(int kMode, int k);
 
 // Number of entries at most `level`: 0 (dark bar) to 500 (full bar).

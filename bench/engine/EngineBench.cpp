@@ -64,9 +64,9 @@ void run(benchmark::State& state, float calibration, float noiseType) {
 void BM_ProcessMetering(benchmark::State& state) { run(state, 0.0f, 0.0f); }
 // The two-lane SSE2 loop that processors without AVX2 (and the 32-bit build's baseline) run.
 void BM_ProcessMeteringBaseline(benchmark::State& state) {
-    APluginEngineProbe::useBaselineLoop(true);
+    APluginEngineProbe::useLoop(APluginEngineProbe::Loop::baseline);
     run(state, 0.0f, 0.0f);
-    APluginEngineProbe::useBaselineLoop(false);
+    APluginEngineProbe::useLoop(APluginEngineProbe::Loop::widest);
 }
 void BM_ProcessPinkNoise(benchmark::State& state) { run(state, 3.0f, 0.0f); }
 void BM_ProcessBandPassNoise(benchmark::State& state) { run(state, 3.0f, 1.0f); }

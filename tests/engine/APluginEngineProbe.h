@@ -36,9 +36,9 @@ public:
     std::int32_t resetCount() const { return e.resetCount; }
     std::int32_t parameterChangesBeforeFirstReset() const { return e.parameterChangesBeforeFirstReset; }
 
-    // Every engine of the process measures with the two-lane baseline loop (true) or the widest
-    // loop the processor runs (false).
-    static void useBaselineLoop(bool on) { APluginEngine::loopVariant.store(on ? 1 : 0); }
+    // The measurement loop every engine of the process runs.
+    enum class Loop { widest = 0, baseline = 1, portable = 2 };
+    static void useLoop(Loop loop) { APluginEngine::loopVariant.store(static_cast<int>(loop)); }
 
     // What the audio thread does with pending requests at the start of a block.
     void takeRequests() { e.takeRequests(); }

@@ -53,10 +53,12 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-class ReferenceComparison : public ::testing::TestWithParam<bool> {
+using Loop = APluginEngineProbe::Loop;
+
+class ReferenceComparison : public ::testing::TestWithParam<Loop> {
 protected:
-    void SetUp() override { APluginEngineProbe::useBaselineLoop(GetParam()); }
-    void TearDown() override { APluginEngineProbe::useBaselineLoop(false); }
+    void SetUp() override { APluginEngineProbe::useLoop(GetParam()); }
+    void TearDown() override { APluginEngineProbe::useLoop(Loop::widest); }
 };
 
 TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
@@ -104,7 +106,13 @@ TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
     EXPECT_GT(ref.oversCounter[1], 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison, ::testing::Values(false, true),
-                         [](const auto& param) { return param.param ? "Baseline" : "Widest"; });
+INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison, ::testing::Values(Loop::widest, Loop::baseline, Loop::portable),
+                         [](const auto& param) {
+                             switch (param.param) {
+                                 case Loop::baseline: return "Baseline";
+                                 case Loop::portable: return "Portable";
+                                 default: return "Widest";
+                             }
+                         });
 
 }  // namespace

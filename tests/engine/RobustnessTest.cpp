@@ -123,6 +123,29 @@ TEST(Buffers, SeparateInputAndOutputBuffersPassThroughExactly) {
     EXPECT_EQ(outR, r);
 }
 
+// Hosts that hand one buffer twice: the meters read what the outputs hold once the block is written
+// (channel by channel, left first), not what the inputs held.
+struct AliasCase {
+    const char* name;
+    bool sharedOutput;  // else the left output is the right input
+};
+
+class AliasedBuffersTest : public ::testing::TestWithParam<AliasCase> {};
+
+TEST_P(AliasedBuffersTest, MetersReadWhatIsOutput) {
+    EngineHarness h;
+    std::vector<float> a(64, 0.25f), b(64, 0.5f), c(64, 0.0f);
+    float* in[2] = {a.data(), b.data()};
+    float* out[2] = {GetParam().sharedOutput ? c.data() : b.data(), c.data()};
+    h.engine().process(in, out, 64);
+    for (int ch = 0; ch < 2; ++ch)
+        EXPECT_EQ(h.readings().maxLevel[ch].load(), static_cast<std::int32_t>(static_cast<double>(out[ch][63]) * 8388608.0)) << ch;
+}
+
+INSTANTIATE_TEST_SUITE_P(Buffers, AliasedBuffersTest,
+                         ::testing::Values(AliasCase{"SharedOutput", true}, AliasCase{"LeftOutputIsRightInput", false}),
+                         [](const auto& param) { return param.param.name; });
+
 TEST(Editorless, EngineWithoutEditorMeasuresAndDoesNotPublish) {
     APluginEngine engine(nullptr);
     engine.reset();

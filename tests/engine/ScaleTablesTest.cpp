@@ -39,6 +39,8 @@ TEST(ScaleTables, StrictlyRisingAndOnlyFourModes) {
             EXPECT_LT(ScaleTables::table(mode)[k - 1], ScaleTables::table(mode)[k]) << mode << " " << k;
     EXPECT_EQ(ScaleTables::table(4), nullptr);
     EXPECT_EQ(ScaleTables::table(-1), nullptr);
+    EXPECT_TRUE(std::isnan(ScaleTables::levelDb(4, 0)));
+    EXPECT_TRUE(std::isnan(ScaleTables::levelDb(-1, 0)));
 }
 
 TEST(ScaleTables, ReferenceLevelsFallOnWholeLeds) {

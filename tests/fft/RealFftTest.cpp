@@ -172,7 +172,7 @@ TEST_P(RealFftCase, ForcedPathIsKept) {
     EXPECT_EQ(fft->getLength(), n());
 }
 
-TEST_P(RealFftCase, ImpulseGivesFlatRealSpectrum) {
+TEST_P(RealFftCase, ImpulseGivesOneInEveryRealSlot) {
     std::vector<double> x(size(), 0.0);
     x[0] = 1.0;
     const std::vector<double> f = forward(x);
@@ -242,7 +242,7 @@ TEST_P(RealFftCase, TransformsKeepNoState) {
 }
 
 // The engine's use: bin-by-bin complex products of two packed spectra give a circular convolution.
-TEST_P(RealFftCase, SpectrumProductIsCircularConvolution) {
+TEST_P(RealFftCase, BinByBinProductIsCircularConvolution) {
     const int len = n();
     const std::vector<double> a = randomSequence(len, 3u);
     const std::vector<double> b = randomSequence(len, 4u);
