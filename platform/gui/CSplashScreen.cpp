@@ -12,10 +12,17 @@ CSplashScreen::CSplashScreen(const CRect& splashSize, CControlListener* splashLi
                              CBitmap* background, const CRect& displayRect, const CPoint& bitmapOffset)
     : CControl(splashSize, splashListener, splashTag, background), toDisplay(displayRect), offset(bitmapOffset) {}
 
-CSplashScreen::~CSplashScreen() {
-    // The frame releases the modal view when it goes; only clear our pointer to it.
-    if (splashView && parentFrame && parentFrame->getModalView() == splashView) parentFrame->setModalView(nullptr);
+CSplashScreen::~CSplashScreen() = default;
+
+bool CSplashScreen::removed(CView* parent) {
+    // A frame going away has released its modal view already; then only our pointer is left.
+    if (splashView && parentFrame && parentFrame->getModalView() == splashView) {
+        parentFrame->setModalView(nullptr);
+        parentFrame->setDirty();
+    }
     splashView = nullptr;
+    value = 0.0f;
+    return CControl::removed(parent);
 }
 
 void CSplashScreen::draw(CDrawContext*) {

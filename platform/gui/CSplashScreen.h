@@ -18,6 +18,8 @@ public:
 
     void draw(CDrawContext* context) override;
     void mouse(CDrawContext* context, CPoint& where, int32_t buttons = -1) override;
+    // Takes the picture away: it hands its clicks to this control.
+    bool removed(CView* parent) override;
 
     // Removes the picture if it is shown.
     virtual void unSplash(CDrawContext* context = nullptr);

@@ -278,3 +278,21 @@ TEST_F(Frame, DestroyingTheFrameWithItsModalViewShownIsClean) {
     frame->forget();
     frame = nullptr;  // leaks or stale pointers show under the address sanitizer
 }
+
+TEST_F(Frame, RemovingTheSplashScreenTakesItsPictureAway) {
+    CBitmap* picture = gradientBitmap(8, 8, 1);
+    auto* under = new ProbeView(CRect(0, 0, kWidth, kHeight), kRed);
+    frame->addView(under);
+    auto* splash = new CSplashScreen(CRect(0, 0, 8, 8), nullptr, 8, picture, CRect(0, 0, 8, 8), CPoint());
+    frame->addView(splash);
+    picture->forget();
+    window->click(CPoint(2, 2));
+    ASSERT_NE(frame->getModalView(), nullptr);
+    frame->removeView(splash);
+    // The picture would otherwise outlive the control it hands its clicks to.
+    EXPECT_EQ(frame->getModalView(), nullptr);
+    window->click(CPoint(2, 2));
+    EXPECT_EQ(under->clicks.size(), 1u);
+    frame->idle();
+    EXPECT_EQ(pixel(2, 2), 0xFFFF0000u);
+}
