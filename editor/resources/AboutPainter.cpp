@@ -38,26 +38,32 @@ Canvas AboutPainter::about() const {
         c.draw(lit, {0, firstRow + tops[b], kBarWidth, firstRow + emblemRows}, x, emblemTop + tops[b]);
     }
 
+    // The credits, top to bottom: face, size, colour, and the rows from this line to the next.
+    struct Line {
+        const FontFace& face;
+        const char* text;
+        int px;
+        Rgb colour;
+        int advance;
+    };
+    const Line credits[] = {
+        {regular_, "Stereo level meter", 9, Palette::kLabel, 14},
+        {regular_, "peak, loudness, overs", 9, Palette::kLabel, 14},
+        {regular_, "and correlation", 9, Palette::kLabel, 14},
+        {regular_, "dBFS, K-20, K-14, K-12", 9, Palette::kLabel, 28},
+        {bold_, "Design and engineering", 8, Palette::kHeading, 15},
+        {bold_, "Tarvelo Audio", 11, Palette::kTitle, 15},
+        {bold_, "Engineering", 11, Palette::kTitle, 24},
+        {regular_, "\xC2\xA9 2026 Tarvelo Audio Engineering", 8, Palette::kLabelDim, 12},
+        {regular_, "All rights reserved.", 8, Palette::kLabelDim, 18},
+        {regular_, "VST is a trademark of", 8, Palette::kLabelDim, 12},
+        {regular_, "Steinberg Media Technologies GmbH", 7, Palette::kLabelDim, 0},
+    };
     int y = 392;
-    for (const char* line : {"Stereo level meter", "peak, loudness, overs", "and correlation",
-                             "dBFS, K-20, K-14, K-12"}) {
-        regular_.drawCentered(c, mid, y + 0.5, line, 9, Palette::kLabel);
-        y += 14;
+    for (const Line& line : credits) {
+        line.face.drawCentered(c, mid, y + 0.5, line.text, line.px, line.colour);
+        y += line.advance;
     }
-    y += 14;
-    bold_.drawCentered(c, mid, y + 0.5, "Design and engineering", 8, Palette::kHeading);
-    y += 15;
-    bold_.drawCentered(c, mid, y + 0.5, "Tarvelo Audio", 11, Palette::kTitle);
-    y += 15;
-    bold_.drawCentered(c, mid, y + 0.5, "Engineering", 11, Palette::kTitle);
-    y += 24;
-    regular_.drawCentered(c, mid, y + 0.5, "\xC2\xA9 2026 Tarvelo Audio Engineering", 8, Palette::kLabelDim);
-    y += 12;
-    regular_.drawCentered(c, mid, y + 0.5, "All rights reserved.", 8, Palette::kLabelDim);
-    y += 18;
-    regular_.drawCentered(c, mid, y + 0.5, "VST is a trademark of", 8, Palette::kLabelDim);
-    y += 12;
-    regular_.drawCentered(c, mid, y + 0.5, "Steinberg Media Technologies GmbH", 7, Palette::kLabelDim);
 
     bold_.drawCentered(c, mid, kHeight - 18.5, "Click to close", 8, Palette::kHeading);
     return c;
