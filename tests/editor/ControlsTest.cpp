@@ -20,7 +20,9 @@ namespace {
 
 struct Recorder : CControlListener {
     void valueChanged(CDrawContext*, CControl* control) override { reports.emplace_back(control->getTag(), control->getValue()); }
+    int32_t controlModifierClicked(CDrawContext*, CControl*, int32_t) override { return modifierAnswer; }
     std::vector<std::pair<int32_t, float>> reports;
+    int32_t modifierAnswer = 0;
 };
 
 class ControlFrame : public ::testing::Test {
@@ -177,13 +179,30 @@ TEST_F(ClipLampTest, DragOffAndBackStillPutsItOut) {
     EXPECT_EQ(recorder.reports.size(), 1u);
 }
 
-TEST_F(ClipLampTest, RightClickAndDarkLampAreIgnored) {
-    window->click(CPoint(10, 45), kRButton);
-    EXPECT_FLOAT_EQ(lamp->getValue(), 1.0f);
-    lamp->setValue(0.0f);
-    window->click(CPoint(10, 45), kLButton);
-    EXPECT_FLOAT_EQ(lamp->getValue(), 0.0f);
-    EXPECT_TRUE(recorder.reports.empty());
+TEST_F(ClipLampTest, OnlyALeftClickOnALitLampNotTakenByTheModifierHandlerPutsItOut) {
+    const struct {
+        const char* what;
+        float start;
+        int32_t buttons;
+        int32_t modifierAnswer;
+        float expected;
+    } cases[] = {
+        {"left", 1.0f, kLButton, 0, 0.0f},
+        {"shift-left, handler declines", 1.0f, kLButton | kShift, 0, 0.0f},
+        {"control-left, handler takes it", 1.0f, kLButton | kControl, 1, 1.0f},
+        {"plain left, handler would take modifiers", 1.0f, kLButton, 1, 0.0f},
+        {"right", 1.0f, kRButton, 0, 1.0f},
+        {"middle", 1.0f, kMButton, 0, 1.0f},
+        {"left on the dark lamp", 0.0f, kLButton, 0, 0.0f},
+    };
+    for (const auto& c : cases) {
+        lamp->setValue(c.start);
+        recorder.modifierAnswer = c.modifierAnswer;
+        recorder.reports.clear();
+        window->click(CPoint(10, 45), c.buttons);
+        EXPECT_FLOAT_EQ(lamp->getValue(), c.expected) << c.what;
+        EXPECT_EQ(recorder.reports.size(), c.expected != c.start ? 1u : 0u) << c.what;
+    }
 }
 
 // --- radio group ---------------------------------------------------------------------------
