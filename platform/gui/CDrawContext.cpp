@@ -1,5 +1,6 @@
 #include "CDrawContext.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -53,6 +54,12 @@ void CDrawContext::damage(const CRect& surfaceRect) {
     if (window) damaged.unite(surfaceRect);
 }
 
+bool CDrawContext::coveredByModal(const CRect& surfaceRect) const {
+    if (!beneathModal || !frame) return false;
+    const CView* modal = frame->getModalView();
+    return modal && modal->getViewSize().rectOverlap(surfaceRect);
+}
+
 void CDrawContext::flush() {
     if (!window || damaged.isEmpty()) return;
     std::lock_guard<std::mutex> guard(window->lock());
@@ -90,6 +97,9 @@ void CDrawContext::lineSegment(const CPoint& from, const CPoint& to) {
     const CCoord sx = x < x1 ? 1 : -1;
     const CCoord sy = y < y1 ? 1 : -1;
     CCoord err = dx + dy;
+    CRect reach(std::min(x, x1) - before, std::min(y, y1) - before, std::max(x, x1) - before + pen,
+                std::max(y, y1) - before + pen);
+    if (coveredByModal(reach.bound(clipRect))) return;
     CRect touched;
     while (x != x1 || y != y1) {
         const CRect dot(x - before, y - before, x - before + pen, y - before + pen);
@@ -116,8 +126,10 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
         if (style == kDrawFilledAndStroked) inner.inset(lineWidth, lineWidth);
         SurfaceGuard guard(window);
         const CRect r = toSurface(inner);
-        surface->fillRect(r, fillColor, clipRect);
-        damage(r);
+        if (!coveredByModal(r)) {
+            surface->fillRect(r, fillColor, clipRect);
+            damage(r);
+        }
     }
     if (style == kDrawStroked || style == kDrawFilledAndStroked) {
         const CCoord pen = lineWidth < 1 ? 1 : lineWidth;
@@ -128,6 +140,7 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style) {
         SurfaceGuard guard(window);
         for (const CRect& edge : edges) {
             const CRect r = toSurface(edge);
+            if (coveredByModal(r)) continue;
             surface->fillRect(r, frameColor, clipRect);
             damage(r);
         }
@@ -138,6 +151,7 @@ void CDrawContext::fillRect(const CRect& rect) {
     if (!surface) return;
     SurfaceGuard guard(window);
     const CRect r = toSurface(rect);
+    if (coveredByModal(r)) return;
     surface->fillRect(r, fillColor, clipRect);
     damage(r);
 }
@@ -146,6 +160,7 @@ void CDrawContext::drawPoint(const CPoint& point, CColor color) {
     if (!surface) return;
     SurfaceGuard guard(window);
     const CRect r = toSurface(CRect(point.h, point.v, point.h + 1, point.v + 1));
+    if (coveredByModal(r)) return;
     surface->fillRect(r, color, clipRect);
     damage(r);
 }
@@ -166,6 +181,7 @@ void CDrawContext::drawString(const char* string, const CRect& rect, bool opaque
     const CCoord baseline = rect.top + floorHalf(rect.height() - (ascent + descent)) + ascent;
     const CRect textClip = toSurface(rect);
     SurfaceGuard guard(window);
+    if (coveredByModal(textClip)) return;
     text.drawString(*surface, string, x + offset.h, baseline + offset.v, fontSize, fontColor, textClip);
     damage(textClip);
 }
@@ -224,6 +240,7 @@ void CDrawContext::drawSurface(const PixelSurface& source, const CRect& rect, co
     CRect target = rect;
     target.offset(offset.h, offset.v);
     SurfaceGuard guard(window);
+    if (coveredByModal(CRect(target).bound(clipRect))) return;
     surface->blit(source, target, sourceOffset, clipRect, blend, keyRgb);
     damage(CRect(target).bound(clipRect));
 }

@@ -1,6 +1,9 @@
 // Drawing onto a pixel surface: the frame's window or an offscreen picture. Coordinates are the
 // context's own, i.e. shifted by the offset a container sets while it draws its children. A
 // window context takes the window's lock around each write and shows what it drew on release.
+// Window contexts handed out by the frame draw beneath its modal view: while one is shown, their
+// writes that would touch it are left out (tested under the lock, so a thread drawing bars cannot
+// cover a picture the frame has just shown).
 #pragma once
 
 #include <cstdint>
@@ -96,6 +99,8 @@ protected:
     CRect toSurface(const CRect& rect) const;
     void lineSegment(const CPoint& from, const CPoint& to);
     void damage(const CRect& surfaceRect);
+    // Whether a write to surfaceRect must give way to the frame's modal view. Call under the lock.
+    bool coveredByModal(const CRect& surfaceRect) const;
 
     CFrame* frame = nullptr;
     PlatformWindow* window = nullptr;
@@ -111,6 +116,9 @@ protected:
     CFont font = kNormalFont;
     int32_t fontSize = 12;
     CRect damaged;  // surface coordinates, window contexts only
+    bool beneathModal = false;  // set by CFrame for the contexts it hands out
+
+    friend class CFrame;
 };
 
 }  // namespace VSTGUI

@@ -134,8 +134,9 @@ void CFrame::redrawDirty() {
 }
 
 void CFrame::paint(const CRect& area) {
-    CDrawContext* windowContext = createDrawContext();
-    if (!windowContext) return;
+    if (!window) return;
+    // The frame's own repaint draws the modal view too, so it does not give way to it.
+    auto* windowContext = new CDrawContext(this, window.get());
     if (drawInOffscreen) {
         if (!frameOffscreen || frameOffscreen->getWidth() != size.width() ||
             frameOffscreen->getHeight() != size.height()) {
@@ -190,7 +191,9 @@ bool CFrame::onWheel(CDrawContext* context, const CPoint& where, float distance)
 
 CDrawContext* CFrame::createDrawContext() {
     if (!window) return nullptr;
-    return new CDrawContext(this, window.get());
+    auto* context = new CDrawContext(this, window.get());
+    context->beneathModal = true;
+    return context;
 }
 
 bool CFrame::setModalView(CView* view) {

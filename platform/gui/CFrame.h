@@ -40,7 +40,8 @@ public:
     bool onWheel(CDrawContext* context, const CPoint& where, float distance) override;
 
     // A new context drawing onto the window, retained for the caller, who releases it with
-    // forget(). Safe to call from the editor's worker thread while the frame exists.
+    // forget(). Safe to call from the editor's worker thread while the frame exists. It draws
+    // beneath the modal view: nothing it draws covers the modal view while that is shown.
     CDrawContext* createDrawContext();
 
     // The modal view lies above everything and takes every click while shown. The frame holds

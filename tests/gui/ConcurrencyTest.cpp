@@ -81,3 +81,40 @@ TEST_F(Concurrency, ModalViewIsReadSafelyFromAnotherThread) {
     modal->forget();
     SUCCEED() << seen.load();
 }
+
+TEST_F(Concurrency, WorkerDrawingGivesWayToAShownModalView) {
+    auto* bar = new COffscreenContext(frame, 11, kHeight, kBlackCColor);
+    auto* modal = new tvlm_test::ProbeView(CRect(0, 0, kWidth, kHeight / 2), kWhiteCColor);
+    std::atomic<bool> stop{false};
+    std::atomic<int> frames{0};
+    std::thread worker([&] {
+        uint8_t shade = 1;
+        while (!stop.load()) {
+            drawBar(frame, bar, shade);
+            shade = static_cast<uint8_t>(shade % 200 + 1);
+            frames.fetch_add(1);
+        }
+    });
+    frame->idle();
+    ASSERT_TRUE(frame->setModalView(modal));
+    frame->idle();
+    // Whenever the worker got in, the picture the frame showed on top stays whole.
+    const int shownAt = frames.load();
+    for (int i = 0; i < 300 || frames.load() < shownAt + 50; ++i) {
+        const PixelSurface picture = window->snapshot();
+        for (int32_t y = 0; y < kHeight / 2; ++y) ASSERT_EQ(picture.pixel(45, y), 0xFFFFFFFFu) << "row " << y;
+    }
+    stop = true;
+    worker.join();
+    // Drawing wholly beside the modal view still gets through.
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 0, 255, 255});
+    context->fillRect(CRect(0, kHeight / 2, 8, kHeight));
+    context->forget();
+    EXPECT_EQ(window->pixel(4, kHeight - 1), 0xFF0000FFu);
+    frame->setModalView(nullptr);
+    modal->forget();
+    drawBar(frame, bar, 250);
+    EXPECT_EQ(window->pixel(45, 1), 0xFFFAFAFAu) << "once the modal view is gone the bar shows again";
+    bar->forget();
+}
