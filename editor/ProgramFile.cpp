@@ -61,8 +61,10 @@ bool fail(std::string* whyNot, std::string reason) {
 ProgramFile ProgramFile::fromEffect(APlugin& effect) {
     ProgramFile file;
     for (int i = 0; i < kNumParams; ++i) file.values[static_cast<std::size_t>(i)] = effect.getParameter(i);
+    // The stored name, not the one shown to hosts: that one turns "Default" into "Default 1", which
+    // a load would then store.
     char text[kVstMaxProgNameLen + 1] = {};
-    effect.getProgramName(text);
+    if (!effect.getProgramNameIndexed(0, effect.getProgram(), text)) effect.getProgramName(text);
     text[kVstMaxProgNameLen] = 0;
     file.name = text;
     file.fxVersion = effect.getVendorVersion();

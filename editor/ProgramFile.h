@@ -25,7 +25,7 @@ public:
     std::string name;  // at most kNameBytes - 1 bytes are kept
     std::int32_t fxVersion = 0;
 
-    // The effect's current values, program name and version.
+    // The effect's current values, stored program name and version.
     static ProgramFile fromEffect(APlugin& effect);
     // Every value through applyParameter, in index order, then the program name.
     void applyTo(APlugin& effect) const;

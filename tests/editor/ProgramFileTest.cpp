@@ -79,6 +79,21 @@ TEST_F(ProgramFileTest, RoundTripThroughTheEffect) {
     EXPECT_EQ(current(), (std::vector<float>{2.0f, 9.0f, 3.0f, 1.0f, 1.0f, 0.0f}));
 }
 
+TEST_F(ProgramFileTest, NameSurvivesARoundTripAsStored) {
+    // "Default" is shown to hosts with the program number appended; the file keeps the name itself.
+    for (const char* name : {"Default", "Mastering K14", ""}) {
+        effect->setProgramName(const_cast<char*>(name));
+        const auto bytes = ProgramFile::fromEffect(*effect).toBytes();
+        effect->setProgramName(const_cast<char*>("Other"));
+        auto back = ProgramFile::fromBytes(bytes.data(), bytes.size(), nullptr);
+        ASSERT_TRUE(back) << name;
+        back->applyTo(*effect);
+        char stored[kVstMaxProgNameLen + 1] = {};
+        ASSERT_TRUE(effect->getProgramNameIndexed(0, 0, stored));
+        EXPECT_STREQ(stored, *name ? name : "Other") << name;  // an empty name leaves the current one
+    }
+}
+
 TEST_F(ProgramFileTest, SaveReplacesAnExistingFileAndLeavesNoTemporary) {
     const auto path = dir / "b.fxp";
     writeBytes(path, std::vector<unsigned char>(500, 'x'));
