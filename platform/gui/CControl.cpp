@@ -19,13 +19,6 @@ void CControl::draw(CDrawContext* context) {
     setDirty(false);
 }
 
-void CControl::bounceValue() {
-    if (value > vmax)
-        value = vmax;
-    else if (value < vmin)
-        value = vmin;
-}
-
 void CControl::beginEdit() {
     if (parentFrame)
         if (AEffGUIEditor* editor = parentFrame->getEditor()) editor->beginEdit(tag);

@@ -33,14 +33,6 @@ public:
 
     virtual void setValue(float val) { value = val; }
     virtual float getValue() const { return value; }
-    virtual void setMin(float val) { vmin = val; }
-    virtual float getMin() const { return vmin; }
-    virtual void setMax(float val) { vmax = val; }
-    virtual float getMax() const { return vmax; }
-    virtual void setDefaultValue(float val) { defaultValue = val; }
-    virtual float getDefaultValue() const { return defaultValue; }
-    // Clamps the value to min..max.
-    virtual void bounceValue();
 
     virtual void setTag(int32_t val) { tag = val; }
     int32_t getTag() const { return tag; }
@@ -62,9 +54,6 @@ protected:
     int32_t tag = 0;
     std::atomic<float> value{0.0f};
     std::atomic<float> oldValue{-1.0f};  // the value last drawn
-    float defaultValue = 0.5f;
-    float vmin = 0.0f;
-    float vmax = 1.0f;
 };
 
 }  // namespace VSTGUI

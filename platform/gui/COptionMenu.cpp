@@ -42,23 +42,6 @@ bool COptionMenu::addEntry(const char* text, int32_t index) {
     return true;
 }
 
-bool COptionMenu::removeEntry(int32_t index) {
-    if (index < 0 || index >= getNbEntries()) return false;
-    entries.erase(entries.begin() + index);
-    checked.erase(checked.begin() + index);
-    if (currentIndex >= getNbEntries()) currentIndex = getNbEntries() - 1;
-    setDirty();
-    return true;
-}
-
-bool COptionMenu::removeAllEntry() {
-    entries.clear();
-    checked.clear();
-    currentIndex = -1;
-    setDirty();
-    return true;
-}
-
 bool COptionMenu::getEntry(int32_t index, char* text) const {
     if (!text) return false;
     text[0] = 0;
@@ -76,12 +59,6 @@ const char* COptionMenu::getEntryText(int32_t index) const {
 bool COptionMenu::checkEntry(int32_t index, bool state) {
     if (index < 0 || index >= getNbEntries()) return false;
     checked[static_cast<std::size_t>(index)] = state;
-    return true;
-}
-
-bool COptionMenu::checkEntryAlone(int32_t index) {
-    if (index < 0 || index >= getNbEntries()) return false;
-    for (std::size_t i = 0; i < checked.size(); ++i) checked[i] = static_cast<int32_t>(i) == index;
     return true;
 }
 

@@ -18,14 +18,11 @@ public:
 
     // index -1 appends; otherwise inserts before index. Answers false for a null text or index out of range.
     virtual bool addEntry(const char* text, int32_t index = -1);
-    virtual bool removeEntry(int32_t index);
-    virtual bool removeAllEntry();
     virtual int32_t getNbEntries() const { return static_cast<int32_t>(entries.size()); }
     // Copies the entry's text (at most kTextSize characters with the terminator); false when out of range.
     virtual bool getEntry(int32_t index, char* text) const;
     virtual const char* getEntryText(int32_t index) const;
     virtual bool checkEntry(int32_t index, bool checked);
-    virtual bool checkEntryAlone(int32_t index);
     virtual bool isCheckEntry(int32_t index) const;
     virtual int32_t getCurrent() const { return currentIndex; }
     // Index of the entry last chosen from the list, -1 when the list was closed without a choice.

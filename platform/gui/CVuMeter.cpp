@@ -48,20 +48,18 @@ bool CVuMeter::removed(CView* parent) {
 
 void CVuMeter::draw(CDrawContext* context) {
     if (!context || !onBitmap) return;
-    // The shown value falls by at most decreaseValue per drawing and rises at once.
-    float target = value;
-    if (target < 0.0f || !std::isfinite(target)) target = 0.0f;
-    if (target > 1.0f) target = 1.0f;
-    shownValue = target < shownValue - decreaseValue ? shownValue - decreaseValue : target;
+    float shown = value;
+    if (shown < 0.0f || !std::isfinite(shown)) shown = 0.0f;
+    if (shown > 1.0f) shown = 1.0f;
 
     const CCoord w = size.width();
     const CCoord h = size.height();
     const int32_t leds = nbLed > 0 ? nbLed : 1;
-    const int32_t lit = static_cast<int32_t>(std::lround(static_cast<double>(shownValue) * leds));
+    const int32_t lit = static_cast<int32_t>(std::lround(static_cast<double>(shown) * leds));
 
     if (useOffscreen && !pOScreen) makeOffscreen();
-    CDrawContext* target_ = useOffscreen && pOScreen ? pOScreen : context;
-    const CPoint origin = target_ == context ? CPoint(size.left, size.top) : CPoint(0, 0);
+    CDrawContext* target = useOffscreen && pOScreen ? pOScreen : context;
+    const CPoint origin = target == context ? CPoint(size.left, size.top) : CPoint(0, 0);
 
     if (style & kHorizontal) {
         const CCoord split = static_cast<CCoord>(static_cast<int64_t>(w) * lit / leds);
@@ -76,9 +74,9 @@ void CVuMeter::draw(CDrawContext* context) {
     CRect off = rectOff;
     on.offset(origin.h, origin.v);
     off.offset(origin.h, origin.v);
-    if (offBitmap && !off.isEmpty()) offBitmap->draw(target_, off, rectOff.getTopLeft());
-    if (!on.isEmpty()) onBitmap->draw(target_, on, rectOn.getTopLeft());
-    if (target_ != context) pOScreen->copyFrom(context, size, CPoint(0, 0));
+    if (offBitmap && !off.isEmpty()) offBitmap->draw(target, off, rectOff.getTopLeft());
+    if (!on.isEmpty()) onBitmap->draw(target, on, rectOn.getTopLeft());
+    if (target != context) pOScreen->copyFrom(context, size, CPoint(0, 0));
     setDirty(false);
 }
 

@@ -24,9 +24,6 @@ public:
 
     virtual void setUseOffscreen(bool val = true);
     bool getUseOffscreen() const { return useOffscreen; }
-    // How far the shown value falls per drawing at most; 1 disables the fall-back.
-    virtual void setDecreaseStepValue(float val) { decreaseValue = val; }
-    float getDecreaseStepValue() const { return decreaseValue; }
     virtual void setNbLed(int32_t val) { nbLed = val; }
     int32_t getNbLed() const { return nbLed; }
 
@@ -38,8 +35,6 @@ protected:
     COffscreenContext* pOScreen = nullptr;
     int32_t nbLed = 0;
     int32_t style = kVertical;
-    float decreaseValue = 1.0f;
-    float shownValue = 0.0f;
     CRect rectOn;
     CRect rectOff;
     bool useOffscreen = false;

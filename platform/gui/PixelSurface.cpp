@@ -59,11 +59,6 @@ void PixelSurface::fillRect(const CRect& rect, CColor color, const CRect& clip) 
     }
 }
 
-void PixelSurface::blendPixel(int32_t x, int32_t y, CColor color, uint8_t coverage, const CRect& clip) {
-    if (!clip.pointInside(CPoint(x, y)) || x < 0 || y < 0 || x >= w || y >= h) return;
-    row(y)[x] = blendOver(row(y)[x], color.toArgb(), coverage);
-}
-
 void PixelSurface::blit(const PixelSurface& source, const CRect& rect, const CPoint& sourceOffset, const CRect& clip,
                         bool blend, const uint32_t* keyRgb) {
     // The destination area that has source pixels behind it, inside clip and this surface.

@@ -34,7 +34,6 @@ public:
 
     // Colours with alpha below 255 are blended over what is there.
     void fillRect(const CRect& rect, CColor color, const CRect& clip);
-    void blendPixel(int32_t x, int32_t y, CColor color, uint8_t coverage, const CRect& clip);
     // Copies the rect-sized region of source at sourceOffset onto rect. With blend, source pixels
     // are composited by their alpha; with a key colour, source pixels of that RGB are skipped.
     void blit(const PixelSurface& source, const CRect& rect, const CPoint& sourceOffset, const CRect& clip,
