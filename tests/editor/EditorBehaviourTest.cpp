@@ -316,9 +316,9 @@ TEST_F(MenuTest, ABadFileOrACancelChangesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
 }
 
-// Audio keeps publishing while the user flips the K scale, the host idles and a host thread
-// resets the lamps: the sanitizer builds check this for races.
-TEST_F(OpenEditor, KModeChangesWhileAudioRuns) {
+// Audio keeps publishing while the user flips the K scale, clears the readouts, the host idles
+// and a host thread resets the lamps: the sanitizer builds check this for races.
+TEST_F(OpenEditor, KModeChangesAndReadoutClicksWhileAudioRuns) {
     std::atomic<bool> running{true};
     std::thread audio([&] {
         std::vector<float> l(256), r(256);
@@ -343,6 +343,7 @@ TEST_F(OpenEditor, KModeChangesWhileAudioRuns) {
     });
     for (int i = 0; i < 8; ++i) {
         window->click(CPoint(130, 175 + 40 * (i % 3)), kLButton);
+        window->click(centre(editor->getReadout(i % 6)), kLButton);  // clears counts or maxima
         for (int j = 0; j < 5; ++j) {
             editor->idle();
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
