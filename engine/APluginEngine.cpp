@@ -237,6 +237,7 @@ void APluginEngine::updateNoiseLevel() {
 
 void APluginEngine::updateOversLength() {
     const std::int32_t overs = settings->overs.load(std::memory_order_relaxed);
+    // "OS" (9), and any value the list does not have, counts like "1".
     oversLength = (overs >= 0 && overs <= 8) ? overs + 1 : 1;
 }
 

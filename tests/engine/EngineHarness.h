@@ -43,5 +43,5 @@ private:
     std::vector<float> bufL, bufR;
 };
 
-// Full-scale sine of `frequency` in sample units (1.0 = full scale) at rate fs.
+// A sine of `frequency` hertz at rate fs; amplitude in sample units (1.0 = full scale).
 std::vector<float> sine(double frequency, double amplitude, double fs, int frames, double phase = 0.0);
