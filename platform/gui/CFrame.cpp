@@ -67,12 +67,17 @@ bool CFrame::isDirty() const {
 
 void CFrame::idle() {
     if (!window) return;
+    // A click handled here may lead the host to close the editor, dropping the frame's last
+    // reference; the frame and its window stay until this pass is over.
+    remember();
     window->pumpEvents();
     redrawDirty();
+    forget();
 }
 
 void CFrame::doIdleStuff() {
     if (inIdleStuff || !window) return;
+    remember();
     inIdleStuff = true;
     // A tracking loop calls this continuously; a short wait keeps it from spinning.
     window->waitForEvents(5);
@@ -80,6 +85,7 @@ void CFrame::doIdleStuff() {
     redrawDirty();
     if (editor) editor->doIdleStuff();
     inIdleStuff = false;
+    forget();
 }
 
 void CFrame::clearDirty(CView* view) {

@@ -269,6 +269,38 @@ TEST_F(X11Frame, EventsTakenByANestedPumpAreNotDeliveredAgain) {
     EXPECT_EQ(scene.probe->clicks.size(), 1u);
 }
 
+// Drops the frame's last reference while it handles a click, as a host closing the editor from
+// inside the click would.
+class ClosingView : public CView {
+public:
+    ClosingView(const CRect& viewSize, CFrame*& owner) : CView(viewSize), frame(owner) {}
+    void mouse(CDrawContext*, CPoint&, int32_t) override {
+        ++clicks;
+        if (!frame) return;
+        frame->forget();
+        frame = nullptr;
+    }
+    CFrame*& frame;
+    int clicks = 0;
+};
+
+TEST_F(X11Frame, FrameClosedWhileHandlingAClickGoesOnceThePassIsOver) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    openFrame();
+    frame->addView(new ClosingView(CRect(10, 140, 60, 190), frame));
+    // More events behind the click, for the same pass to deliver after it.
+    ASSERT_TRUE(run("xdotool mousemove 20 150 click 1 mousemove 22 152 click 1"));
+    const Window shown = child;
+    for (int i = 0; i < 400 && frame; ++i) {
+        frame->idle();
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_EQ(frame, nullptr);
+    XWindowAttributes attributes;
+    hostErrors = 0;
+    EXPECT_FALSE(XGetWindowAttributes(host, shown, &attributes)) << "the child window is gone with its frame";
+}
+
 TEST_F(X11Frame, ListEntryIsChosenThroughThePointerGrab) {
     if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
     openFrame();
