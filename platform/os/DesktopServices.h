@@ -31,6 +31,9 @@ public:
     // Linux helpers, exposed for tests: true when an executable of that name is on PATH.
     static bool programOnPath(const std::string& name);
     // Runs the program (looked up on PATH) with the arguments, collects its standard output and
-    // waits for it. Answers the exit status, or -1 when it could not be run or did not exit.
+    // waits for it. Answers the exit status, -1 when it could not be run or did not exit, or
+    // kStatusLost when it ran but its status went to someone else (a host that ignores SIGCHLD or
+    // reaps every child itself).
+    static constexpr int kStatusLost = -2;
     static int runAndCapture(const std::vector<std::string>& argv, std::string& output);
 };

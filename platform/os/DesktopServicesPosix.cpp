@@ -111,6 +111,7 @@ int DesktopServices::runAndCapture(const std::vector<std::string>& args, std::st
     close(fds[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
+        if (errno == ECHILD) return kStatusLost;
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -135,10 +136,12 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
         return {};
     }
     std::string out;
-    const int status = runAndCapture(args, out);
+    int status = runAndCapture(args, out);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    // Both helpers print a name only for a choice, so without the status their output decides.
+    if (status == kStatusLost) status = out.empty() ? 1 : 0;
     FileChoice choice;
     if (status == 0) {
-        while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
         if (out.empty() || out.find('\n') != std::string::npos) {
             choice.outcome = DialogOutcome::Cancelled;
         } else {

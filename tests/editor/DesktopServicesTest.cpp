@@ -1,6 +1,7 @@
 #include "DesktopServices.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +106,30 @@ TEST_F(DesktopServicesTest, ZenityChoiceCancelAndFailure) {
     const auto args = argsOf("zenity");
     EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--title=Load program",
                                               "--file-filter=VST program (*.fxp) | *.fxp", "--filename=/home/u/x.fxp"}));
+}
+
+// Some hosts ignore SIGCHLD or reap every child themselves, so the helper's exit status is gone by
+// the time the dialog's answer is read; the answer then rests on what the helper printed.
+TEST_F(DesktopServicesTest, DialogAnswerSurvivesAHostThatReapsChildren) {
+    struct sigaction ignore {}, saved {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &saved), 0);
+    const struct {
+        const char* body;
+        DesktopServices::DialogOutcome outcome;
+        const char* path;
+    } cases[] = {
+        {"echo /home/u/p.fxp", DesktopServices::DialogOutcome::Chosen, "/home/u/p.fxp"},
+        {"exit 1", DesktopServices::DialogOutcome::Cancelled, ""},
+    };
+    for (const auto& c : cases) {
+        helper("zenity", c.body);
+        const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "Load program", "",
+                                                        "VST program", "*.fxp");
+        EXPECT_EQ(choice.outcome, c.outcome) << c.body;
+        EXPECT_EQ(choice.path, c.path) << c.body;
+    }
+    sigaction(SIGCHLD, &saved, nullptr);
 }
 
 TEST_F(DesktopServicesTest, SaveDialogAsksBeforeOverwriting) {
