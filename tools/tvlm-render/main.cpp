@@ -3,9 +3,8 @@
 //
 //   tvlm-render [--scale plain|K20|K14|K12] [--seconds S] [--out FILE]
 #include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -15,6 +14,7 @@
 #include "APluginEditor.h"
 #include "CFrame.h"
 #include "PngWriter.h"
+#include "Programme.h"
 #include "backend/HeadlessWindow.h"
 
 namespace {
@@ -22,44 +22,6 @@ namespace {
 VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
     return opcode == audioMasterVersion ? 2400 : 0;
 }
-
-// A few seconds of something music-like: a chord with a slow swell, a kick-like low pulse, a bit
-// of noise, the two channels a little apart, and a short passage driven into full scale.
-class Programme {
-public:
-    explicit Programme(double rate) : sampleRate(rate) {}
-
-    void render(float* left, float* right, int frames) {
-        for (int i = 0; i < frames; ++i, ++n) {
-            const double t = static_cast<double>(n) / sampleRate;
-            const double swell = 0.55 + 0.45 * std::sin(2.0 * M_PI * 0.4 * t);
-            double chordL = 0.0, chordR = 0.0;
-            static constexpr double kNotes[] = {220.0, 277.18, 329.63, 440.0};
-            for (std::size_t k = 0; k < 4; ++k) {
-                chordL += std::sin(2.0 * M_PI * kNotes[k] * t) / 4.0;
-                chordR += std::sin(2.0 * M_PI * kNotes[k] * 1.003 * t + 0.7 * static_cast<double>(k)) / 4.0;
-            }
-            const double beat = std::fmod(t, 0.5);
-            const double kick = std::exp(-beat * 18.0) * std::sin(2.0 * M_PI * 55.0 * beat);
-            seed = seed * 1664525u + 1013904223u;
-            const double noise = (static_cast<double>(seed >> 8) / 8388608.0 - 1.0) * 0.03;
-            double l = 0.28 * swell * chordL + 0.35 * kick + noise;
-            double r = 0.26 * swell * chordR + 0.35 * kick - noise;
-            // Around 1.5 s the mastering limiter "fails": a burst hits full scale on both sides.
-            if (t > 1.5 && t < 1.7) {
-                l *= 4.0;
-                r *= 3.5;
-            }
-            left[i] = static_cast<float>(std::fmax(-1.0, std::fmin(1.0, l)));
-            right[i] = static_cast<float>(std::fmax(-1.0, std::fmin(1.0, r)));
-        }
-    }
-
-private:
-    double sampleRate;
-    long n = 0;
-    unsigned seed = 12345u;
-};
 
 int usage() {
     std::fprintf(stderr, "usage: tvlm-render [--scale plain|K20|K14|K12] [--seconds S] [--out FILE]\n");
