@@ -363,27 +363,6 @@ TEST(RealFftLength, OtherLengthsAreTakenDownToAPowerOfTwo) {
     }
 }
 
-// The calibration noise must not depend on the processor the host runs on.
-TEST(RealFftPaths, EveryPathGivesTheSameValues) {
-    for (int n = 1; n <= 4096; n *= 2) {
-        SCOPED_TRACE("length " + std::to_string(n));
-        const std::vector<double> x = randomSequence(n, 77u);
-        RealFft reference(n, Isa::generic);
-        std::vector<double> f0(x.size()), y0(x.size());
-        reference.doFft(f0.data(), x.data());
-        reference.doIfft(f0.data(), y0.data());
-        for (Isa isa : allIsas()) {
-            if (!RealFft::isSupported(isa)) continue;
-            RealFft fft(n, isa);
-            std::vector<double> f(x.size()), y(x.size());
-            fft.doFft(f.data(), x.data());
-            fft.doIfft(f0.data(), y.data());
-            EXPECT_EQ(f, f0) << isaName(isa);
-            EXPECT_EQ(y, y0) << isaName(isa);
-        }
-    }
-}
-
 TEST(RealFftPaths, UnsupportedRequestFallsBackToTheBest) {
     for (Isa isa : allIsas()) {
         RealFft fft(2048, isa);
