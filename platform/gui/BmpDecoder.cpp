@@ -44,8 +44,9 @@ struct MaskChannel {
     }
     uint32_t extract(uint32_t pixel) const {
         if (!mask) return 0;
-        const uint32_t v = (pixel & mask) >> shift;
-        return (v * 255u + maxValue / 2) / maxValue;
+        // 64-bit: a channel may be up to 32 bits wide.
+        const uint64_t v = (pixel & mask) >> shift;
+        return static_cast<uint32_t>((v * 255u + maxValue / 2) / maxValue);
     }
 };
 

@@ -132,6 +132,23 @@ TEST(BmpDecoder, PaletteIndexBeyondTheColoursUsedReadsBlack) {
     EXPECT_EQ(decoded.pixel(1, 0), 0xFF000000u);
 }
 
+TEST(BmpDecoder, WideChannelMasksScaleWithoutOverflow) {
+    auto file = makeBmp(PixelSurface(1, 1), {32, false, true, false});
+    const uint32_t masks[3] = {0xFFFFFFFFu, 0, 0};  // red spans the whole word
+    for (std::size_t i = 0; i < 3; ++i) put32(file, 54 + 4 * i, masks[i]);
+    const std::size_t pixels = file[10] | (file[11] << 8);
+    const struct {
+        uint32_t raw;
+        uint32_t expected;
+    } cases[] = {{0xFFFFFFFFu, 0xFFFF0000u}, {0x80000000u, 0xFF800000u}, {0u, 0xFF000000u}};
+    for (const auto& c : cases) {
+        put32(file, pixels, c.raw);
+        PixelSurface decoded;
+        ASSERT_TRUE(BmpDecoder::decode(file.data(), file.size(), decoded));
+        EXPECT_EQ(decoded.pixel(0, 0), c.expected) << std::hex << c.raw;
+    }
+}
+
 TEST(CBitmapResource, LoadsByIdAndMissingIdsGiveAnEmptyBitmap) {
     tvlm_test::registerBitmap(900, makeBmp(tvlm_test::gradient(7, 9), {24, false, false, false}));
     CBitmap found(900);
