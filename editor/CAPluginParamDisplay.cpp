@@ -30,6 +30,8 @@ void CAPluginParamDisplay::formatLevel(float value, char* text) {
 }
 
 void CAPluginParamDisplay::formatCount(float value, char* text) {
+    // Below one, negative and NaN alike show no count: printed unsigned, a negative value would
+    // read as a huge one.
     if (!(value >= 1.0f)) {
         text[0] = 0;
         return;

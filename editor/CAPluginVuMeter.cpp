@@ -30,6 +30,7 @@ void CAPluginVuMeter::drawLevels(CDrawContext* context) {
         rectOn(0, 0, width, height);
         rectOff(0, 0, width, height);
     }
+    // A position outside the bar would address rows outside both pictures.
     const int32_t level = std::clamp(levelPosition.load(std::memory_order_relaxed), 0, nbLed);
     const CCoord split = nbLed - level;
     rectOff.bottom = split;
