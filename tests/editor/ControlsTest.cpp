@@ -345,6 +345,12 @@ TEST_F(VuMeterTest, LevelAndHoldMarker) {
     EXPECT_EQ(row(0), 'L');
     EXPECT_EQ(row(1), 'U');
     EXPECT_FALSE(bar->isDirty());
+
+    paint(900, 0);  // positions beyond either end are held to the bar
+    EXPECT_EQ(row(0), 'L');
+    paint(-7, 300);
+    EXPECT_EQ(row(501), 'U');
+    EXPECT_EQ(row(201), 'U');
 }
 
 TEST_F(VuMeterTest, NothingPaintedWhileAModalViewShowsAndTheToolkitNeverPaintsIt) {
