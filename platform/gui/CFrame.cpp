@@ -1,5 +1,7 @@
 #include "CFrame.h"
 
+#include <mutex>
+
 #include "AEffGUIEditor.h"
 #include "CBitmap.h"
 #include "CDrawContext.h"
@@ -205,7 +207,15 @@ CDrawContext* CFrame::createDrawContext() {
 bool CFrame::setModalView(CView* view) {
     if (view && getModalView()) return false;
     if (!view) {
-        if (CView* old = modalView.exchange(nullptr)) {
+        CView* old = nullptr;
+        {
+            // Contexts drawing beneath the modal view look at it under the window's lock; it is
+            // released only once none of them can be doing so.
+            std::unique_lock<std::mutex> guard;
+            if (window) guard = std::unique_lock<std::mutex>(window->lock());
+            old = modalView.exchange(nullptr);
+        }
+        if (old) {
             old->removed(this);
             old->forget();
             setDirty();

@@ -64,21 +64,27 @@ TEST_F(Concurrency, WorkerDrawsThroughCreateDrawContextWhileTheFrameRepaints) {
 }
 
 TEST_F(Concurrency, ModalViewIsReadSafelyFromAnotherThread) {
-    auto* modal = new tvlm_test::ProbeView(CRect(0, 0, 10, 10), kWhiteCColor);
     std::atomic<bool> stop{false};
     std::atomic<int> seen{0};
+    // Drawing from another thread looks at the modal view while this one shows and releases it.
     std::thread worker([&] {
-        while (!stop.load())
+        while (!stop.load()) {
             if (frame->getModalView()) seen.fetch_add(1);
+            CDrawContext* context = frame->createDrawContext();
+            context->setFillColor(kBlackCColor);
+            context->fillRect(CRect(0, 0, 4, 4));
+            context->forget();
+        }
     });
     for (int i = 0; i < 2000; ++i) {
-        frame->setModalView(i % 2 ? nullptr : modal);
+        auto* modal = new tvlm_test::ProbeView(CRect(0, 0, 10, 10), kWhiteCColor);
+        frame->setModalView(modal);
+        modal->forget();  // the frame's reference is the last one
         frame->idle();
+        frame->setModalView(nullptr);
     }
-    frame->setModalView(nullptr);
     stop = true;
     worker.join();
-    modal->forget();
     SUCCEED() << seen.load();
 }
 
