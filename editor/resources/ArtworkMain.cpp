@@ -4,10 +4,14 @@
 #include "BmpEncoder.h"
 #include "ResourceSourceWriter.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <map>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -24,7 +24,8 @@ public:
     CFrame(const CRect& size, void* systemWindow, AEffGUIEditor* editor);
     ~CFrame() override;
 
-    // Pumps the window's events, then redraws every dirty view.
+    // Pumps the window's events, then redraws every dirty view. The frame outlives the pass even
+    // if a handler drops its last reference meanwhile.
     void idle();
     // One pass of the frame's idle work from inside a modal loop (a control tracking the mouse):
     // events, pending paints and the editor's idle, waiting briefly on a real window.
