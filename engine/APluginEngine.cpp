@@ -77,7 +77,6 @@ struct MeasureState {
     double* peakEnvelope;
     double* meanSquare;
     double correlation;
-    double startCorrelation;
     double (*weightingInput)[6];
     double (*weightingOutput)[6];
     const double* weighting;
@@ -476,7 +475,6 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     st.peakEnvelope = peakEnvelope;
     st.meanSquare = meanSquare;
     st.correlation = correlation;
-    st.startCorrelation = correlation;
     st.weightingInput = weightingInput;
     st.weightingOutput = weightingOutput;
     st.weighting = weighting;
@@ -488,7 +486,6 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
         case 2: measurePlain(st); break;
         default: selectedMeasureLoop(st); break;
     }
-    correlation = st.correlation;
     double minCorrelation = st.minCorrelation;
     const double* peakMax = st.peakMax;
     const double* meanSquareMax = st.meanSquareMax;
@@ -496,7 +493,7 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     // A NaN sample leaves the filter non-finite; only then can the vector loop's sign of L * R
     // differ from the defined one (0 for NaN), so the block's correlation is redone plainly.
     if (!allFinite(weightingOutput[0], 6) || !allFinite(weightingOutput[1], 6)) {
-        double c = st.startCorrelation;
+        double c = correlation;
         minCorrelation = 1.0;
         for (int i = 0; i < frames; ++i) {
             const double p = (static_cast<double>(left[i]) * kUnit + kDenormalGuard) *
@@ -506,6 +503,8 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
             if (c < minCorrelation) minCorrelation = c;
         }
         correlation = c;
+    } else {
+        correlation = st.correlation;
     }
 
     const float* channel[2] = {left, right};
