@@ -389,6 +389,7 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
 }
 
 void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calibrationNow) {
+    // A routing above 3 selects neither channel: the block positions run on, both outputs are silent.
     const bool selected[2] = {calibrationNow == 1 || calibrationNow == 3, calibrationNow == 2 || calibrationNow == 3};
     // Segment by segment up to the next block boundary. Within a segment each position goes
     // through the same steps in the same order as sample by sample; only the generators depend
