@@ -171,6 +171,20 @@ TEST_F(OpenEditor, LampSettersFromAnotherThreadWaitForIdle) {
     EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 0.0f);
 }
 
+TEST_F(OpenEditor, ResumePutsOutBothLampsSuspendDoesNot) {
+    readings().clipPending[0].store(1);
+    readings().clipPending[1].store(1);
+    editor->idle();
+    plugin->suspend();
+    editor->idle();
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 1.0f);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 1.0f);
+    plugin->resume();
+    editor->idle();
+    EXPECT_FLOAT_EQ(editor->getClipLamp(0)->getValue(), 0.0f);
+    EXPECT_FLOAT_EQ(editor->getClipLamp(1)->getValue(), 0.0f);
+}
+
 TEST_F(OpenEditor, KButtonsAndSelectorsReachTheEffect) {
     window->click(centre(editor->getKModeGroup()) + CPoint(0, -50), kLButton);  // K20 at y 168..184
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 1.0f);
