@@ -79,8 +79,14 @@ void APlugin::setProgram(VstInt32 program) {
 }
 
 void APlugin::setProgramName(char* name) {
-    // Hosts may hand longer texts than the slot holds: keep what fits, always terminated.
-    std::snprintf(programs[curProgram].name, kProgramNameSize, "%s", name);
+    // Hosts may hand longer texts than the slot holds, not always terminated: read no further than
+    // what fits, keep that, always terminated.
+    char* slot = programs[curProgram].name;
+    const void* end = std::memchr(name, 0, kProgramNameSize - 1);
+    const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
+                                   : static_cast<std::size_t>(kProgramNameSize - 1);
+    std::memcpy(slot, name, length);
+    slot[length] = 0;
 }
 
 void APlugin::getProgramName(char* name) {
@@ -148,7 +154,9 @@ VstInt32 APlugin::getPlugCategory() { return kPlugCategMastering; }
 bool APlugin::canParameterBeAutomated(VstInt32 /*index*/) { return false; }
 
 VstInt32 APlugin::canDo(char* text) {
-    static constexpr const char* kYes[] = {"plugAsChannelInsert", "plugAsSend", "1in1out", "1in2out", "2in2out"};
+    // Only the stereo layout: the effect cannot switch to mono, so claiming it would invite a host
+    // to hand it fewer channels than it processes.
+    static constexpr const char* kYes[] = {"plugAsChannelInsert", "plugAsSend", "2in2out"};
     static constexpr const char* kNo[] = {"sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents",
                                           "receiveVstMidiEvent", "receiveVstTimeInfo", "offline",
                                           "midiProgramNames",   "bypass",           "noRealTime"};

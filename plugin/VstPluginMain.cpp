@@ -8,9 +8,10 @@
 #define TVLM_EXPORT extern "C" __attribute__((visibility("default")))
 #endif
 
-TVLM_EXPORT AEffect* VSTPluginMain(audioMasterCallback audioMaster);
+// cdecl on Windows whatever the compiler's default, as hosts call it.
+TVLM_EXPORT AEffect* TVLM_VST_CALL VSTPluginMain(audioMasterCallback audioMaster);
 
-AEffect* VSTPluginMain(audioMasterCallback audioMaster) {
+AEffect* TVLM_VST_CALL VSTPluginMain(audioMasterCallback audioMaster) {
     if (!audioMaster) return nullptr;
     if (audioMaster(nullptr, audioMasterVersion, 0, 0, nullptr, 0.0f) == 0) return nullptr;
     AudioEffect* effect = createEffectInstance(audioMaster);

@@ -12,14 +12,15 @@ void CEventClass::Set() { Kernel::setEvent(event); }
 
 bool CEventClass::Wait() {
     const Kernel::ThreadId me = Kernel::currentThreadId();
-    const Kernel::ThreadId waiting = waitingThread.load();
-    if (waiting == me)
-        fatalException("Fatal exception CEventClass::Wait",
-                       "\n\tinvalid Wait call, Wait can not be called more than once"
-                       "\n\twithout a corresponding call to Reset!\n");
-    if (waiting != 0)
+    // Claimed in one step, so two threads that reach Wait together cannot both become the waiter.
+    Kernel::ThreadId waiting = 0;
+    if (!waitingThread.compare_exchange_strong(waiting, me)) {
+        if (waiting == me)
+            fatalException("Fatal exception CEventClass::Wait",
+                           "\n\tinvalid Wait call, Wait can not be called more than once"
+                           "\n\twithout a corresponding call to Reset!\n");
         fatalException("Fatal exception CEventClass::Wait", "\n\tanother thread is already waiting on this event!\n");
-    waitingThread.store(me);
+    }
     return Kernel::waitForSingleObject(event) == Kernel::WaitResult::Signalled;
 }
 

@@ -9,9 +9,6 @@ bool AEffEditor::getRect(ERect** rect) {
     return false;
 }
 
-bool AEffEditor::open(void* ptr) {
-    systemWindow = ptr;
-    return false;
-}
+bool AEffEditor::open(void* /*ptr*/) { return false; }
 
-void AEffEditor::close() { systemWindow = nullptr; }
+void AEffEditor::close() {}

@@ -17,7 +17,6 @@ public:
     virtual bool getRect(ERect** rect);
     virtual bool open(void* ptr);
     virtual void close();
-    virtual bool isOpen() { return systemWindow != nullptr; }
     virtual void idle() {}
     virtual bool onKeyDown(VstInt32 /*character*/, VstInt32 /*virtualKey*/, VstInt32 /*modifiers*/) {
         return false;
@@ -28,5 +27,4 @@ public:
 
 protected:
     AudioEffect* effect;
-    void* systemWindow = nullptr;
 };

@@ -88,12 +88,6 @@ void AudioEffect::setFlag(VstInt32 flag, bool state) {
 
 void AudioEffect::canProcessReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
 void AudioEffect::canDoubleReplacing(bool state) { setFlag(effFlagsCanDoubleReplacing, state); }
-void AudioEffect::programsAreChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
-
-void AudioEffect::setParameterAutomated(VstInt32 index, float value) {
-    setParameter(index, value);
-    if (audioMaster) audioMaster(&cEffect, audioMasterAutomate, index, 0, nullptr, value);
-}
 
 bool AudioEffect::beginEdit(VstInt32 index) {
     return audioMaster && audioMaster(&cEffect, audioMasterBeginEdit, index, 0, nullptr, 0.0f) != 0;
@@ -101,12 +95,6 @@ bool AudioEffect::beginEdit(VstInt32 index) {
 
 bool AudioEffect::endEdit(VstInt32 index) {
     return audioMaster && audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
-}
-
-VstInt32 AudioEffect::getMasterVersion() {
-    if (!audioMaster) return 0;
-    VstInt32 version = static_cast<VstInt32>(audioMaster(&cEffect, audioMasterVersion, 0, 0, nullptr, 0.0f));
-    return version ? version : 1;
 }
 
 void AudioEffect::masterIdle() {

@@ -27,16 +27,15 @@ public:
     virtual void resume() {}
 
     virtual void setSampleRate(float rate) { sampleRate = rate; }
-    virtual void setBlockSize(VstInt32 size) { blockSize = size; }
+    // The meter works on whatever block it is given; nothing to keep.
+    virtual void setBlockSize(VstInt32 /*size*/) {}
     virtual float getSampleRate() { return sampleRate; }
-    virtual VstInt32 getBlockSize() { return blockSize; }
 
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
     virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/, VstInt32 /*sampleFrames*/) {}
 
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
     virtual float getParameter(VstInt32 /*index*/) { return 0.0f; }
-    virtual void setParameterAutomated(VstInt32 index, float value);
 
     virtual VstInt32 getProgram() { return curProgram; }
     virtual void setProgram(VstInt32 program) { curProgram = program; }
@@ -53,7 +52,6 @@ public:
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
 
-    virtual VstInt32 getMasterVersion();
     virtual void masterIdle();
 
     void setUniqueID(VstInt32 id) { cEffect.uniqueID = id; }
@@ -61,10 +59,6 @@ public:
     void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
     void canProcessReplacing(bool state = true);
     void canDoubleReplacing(bool state = true);
-    void programsAreChunks(bool state = true);
-    void setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
-
-    audioMasterCallback getAudioMaster() const { return audioMaster; }
 
 protected:
     void setFlag(VstInt32 flag, bool state);
@@ -72,7 +66,6 @@ protected:
     audioMasterCallback audioMaster;
     AEffEditor* editor = nullptr;
     float sampleRate = 44100.0f;
-    VstInt32 blockSize = 1024;
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 curProgram = 0;

@@ -7,19 +7,6 @@ AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programs, VstInt
 
 AudioEffectX::~AudioEffectX() = default;
 
-VstInt32 AudioEffectX::canHostDo(const char* text) {
-    if (!audioMaster) return 0;
-    return audioMaster(&cEffect, audioMasterCanDo, 0, 0, const_cast<char*>(text), 0.0f) != 0 ? 1 : 0;
-}
-
-float AudioEffectX::updateSampleRate() {
-    if (audioMaster) {
-        VstIntPtr rate = audioMaster(&cEffect, audioMasterGetSampleRate, 0, 0, nullptr, 0.0f);
-        if (rate > 0) sampleRate = static_cast<float>(rate);
-    }
-    return sampleRate;
-}
-
 VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt) {
     char* text = static_cast<char*>(ptr);
     switch (opcode) {

@@ -24,8 +24,4 @@ public:
     virtual bool setBypass(bool /*onOff*/) { return false; }
     virtual VstInt32 startProcess() { return 0; }
     virtual VstInt32 stopProcess() { return 0; }
-
-    // Host queries.
-    virtual VstInt32 canHostDo(const char* text);
-    virtual float updateSampleRate();
 };
