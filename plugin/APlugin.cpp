@@ -67,11 +67,11 @@ void APlugin::applyParameter(VstInt32 index, float value) {
     engine->parameterChanged(index, value);
     if (!validIndex(index)) return;
     programs[curProgram].values[index] = value;
-    parameterValues[index] = value;
+    parameterValues[index].store(value);
     if (editor) static_cast<APluginEditor*>(editor)->setParameter(index, value);
 }
 
-float APlugin::getParameter(VstInt32 index) { return validIndex(index) ? parameterValues[index] : 0.0f; }
+float APlugin::getParameter(VstInt32 index) { return validIndex(index) ? parameterValues[index].load() : 0.0f; }
 
 void APlugin::setProgram(VstInt32 program) {
     curProgram = program;
@@ -111,7 +111,7 @@ void APlugin::getParameterName(VstInt32 index, char* text) {
 
 void APlugin::getParameterDisplay(VstInt32 index, char* text) {
     if (!validIndex(index)) return;
-    const float value = parameterValues[index];
+    const float value = parameterValues[index].load();
     const int whole = wholePart(value);
     switch (index) {
         case kParamCalibration: {

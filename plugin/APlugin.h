@@ -2,6 +2,7 @@
 // Owns the program slots, the editor (through the base) and the meter engine.
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 #include "APluginProgram.h"
@@ -59,7 +60,9 @@ private:
     std::unique_ptr<APluginEngine> engine;
     EngineSettings settings;
     std::unique_ptr<APluginProgram[]> programs;
-    float parameterValues[kNumParams] = {};
+    // Hosts read values from whichever thread they like (some from the audio thread) while the
+    // editor applies changes on the user-interface thread.
+    std::atomic<float> parameterValues[kNumParams] = {};
 };
 
 // The host's factory: one effect per call, null when creation fails.

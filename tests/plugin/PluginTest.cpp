@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -164,6 +166,30 @@ TEST_F(PluginFixture, CloseRequestDestroysTheEffect) {
     EXPECT_EQ(dispatch(effClose, 0), 1);
     (void)plugin.release();
     EXPECT_EQ(since(), (Log{"engine destroyed", "editor destroyed"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Hosts read parameters from their own threads while the editor changes them.
+TEST_F(PluginFixture, HostReadsParametersWhileTheEditorAppliesThem) {
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        AEffect* e = plugin->getAeffect();
+        char text[64];
+        while (!done.load()) {
+            const float overs = e->getParameter(e, kParamOvers);
+            EXPECT_TRUE(overs == 2.0f || overs == 9.0f) << overs;
+            e->dispatcher(e, effGetParamDisplay, kParamOvers, 0, text, 0.0f);
+        }
+    });
+    for (int i = 0; i < 2000; ++i) {
+        plugin->applyParameter(kParamOvers, i % 2 ? 9.0f : 2.0f);
+        if (i % 200 == 0) callLog().clear();
+    }
+    done.store(true);
+    reader.join();
 }
 
 }  // namespace
