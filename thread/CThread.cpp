@@ -92,10 +92,11 @@ bool CThread::Stop() {
                        "\n\tit is illegal for a thread to attempt to signal itself to stop!\n");
     mutex.Lock();
     running.store(0);
-    const std::int32_t polls = stopTimeout * 1000 / static_cast<std::int32_t>(stopPollMs);
+    // In 64 bits: a long timeout in seconds does not fit 32 bits once in milliseconds.
+    const std::int64_t polls = static_cast<std::int64_t>(stopTimeout) * 1000 / stopPollMs;
     mutex.Unlock();
     event.Set();
-    for (std::int32_t poll = 0; poll < polls; ++poll) {
+    for (std::int64_t poll = 0; poll < polls; ++poll) {
         Kernel::sleep(stopPollMs);
         mutex.Lock();
         const ThreadState current = state.load();

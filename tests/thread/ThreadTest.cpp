@@ -36,13 +36,17 @@ TEST(CThreadLifecycle, NewObjectIsStoppedUnsetWithTheDefaultInterval) {
     EXPECT_EQ(thread.GetThreadId(), 0u);
 }
 
+// Whatever the stop timeout, even one too long for 32 bits in milliseconds.
 TEST(CThreadLifecycle, StopOfNeverStartedObjectAnswersTrueAfterOnePoll) {
-    ProbeThread thread;
-    const auto start = Clock::now();
-    EXPECT_TRUE(thread.Stop());
-    const double elapsed = millisecondsSince(start);
-    EXPECT_GE(elapsed, 99.0);
-    EXPECT_LT(elapsed, 1000.0);
+    for (std::int32_t timeout : {30, 1, 2147483647}) {
+        ProbeThread thread;
+        if (timeout != 30) thread.SetStopTimeout(timeout);
+        const auto start = Clock::now();
+        EXPECT_TRUE(thread.Stop()) << "timeout " << timeout;
+        const double elapsed = millisecondsSince(start);
+        EXPECT_GE(elapsed, 99.0) << "timeout " << timeout;
+        EXPECT_LT(elapsed, 1000.0) << "timeout " << timeout;
+    }
 }
 
 TEST(CThreadLifecycle, StartOfRunningThreadCreatesNoSecondThread) {
