@@ -27,6 +27,9 @@ CThread::CThread() {
 
 CThread::~CThread() {
     StopBeforeDestruction();
+    // Stopped is recorded just before the thread leaves its procedure; wait for that last step, so a
+    // host may unload the module right after destroying the effect.
+    if (threadHandle && !IsWorker()) Kernel::waitForSingleObject(threadHandle);
     if (threadHandle) Kernel::closeHandle(threadHandle);
     threadHandle = nullptr;
     taskQueue.reset();

@@ -48,7 +48,8 @@ Handle createEvent();
 // SetEvent: releases one waiter, or the next wait if nobody waits.
 bool setEvent(Handle event);
 
-// WaitForSingleObject with an infinite timeout, on an event or a mutex.
+// WaitForSingleObject with an infinite timeout: on an event or a mutex; on a thread, until it has
+// ended.
 WaitResult waitForSingleObject(Handle object);
 
 // CreateMutexA: no security attributes, not owned, unnamed. Recursive for its owner, like Win32.

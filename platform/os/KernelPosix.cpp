@@ -25,6 +25,7 @@ using Kernel::ThreadId;
 struct ThreadObject : Kernel::Object {
     ThreadObject() : Object(KernelObjectKind::Thread) {}
     pthread_t thread{};
+    bool joined = false;  // touched by the handle's owner only
 };
 
 struct EventObject : Kernel::Object {
@@ -231,7 +232,21 @@ Kernel::WaitResult Kernel::waitForSingleObject(Handle object) {
         return waitForEvent(static_cast<EventObject&>(*object), errors);
     if (object && object->kind == KernelObjectKind::Mutex)
         return lockMutex(static_cast<MutexObject&>(*object), errors);
-    // Waiting for a thread to end is not a service the thread layer uses.
+    if (object && object->kind == KernelObjectKind::Thread) {
+        // Waits until the thread has left its procedure, as a wait on a Win32 thread handle does.
+        auto& thread = static_cast<ThreadObject&>(*object);
+        if (thread.joined) return WaitResult::Signalled;
+        if (pthread_equal(thread.thread, pthread_self())) {
+            errors.fail(EDEADLK);
+            return WaitResult::Failed;
+        }
+        if (const int rc = pthread_join(thread.thread, nullptr); rc != 0) {
+            errors.fail(rc);
+            return WaitResult::Failed;
+        }
+        thread.joined = true;
+        return WaitResult::Signalled;
+    }
     errors.fail(EINVAL);
     return WaitResult::Failed;
 }
@@ -284,7 +299,7 @@ bool Kernel::closeHandle(Handle object) {
     switch (kind) {
     case KernelObjectKind::Thread: {
         auto* thread = static_cast<ThreadObject*>(object);
-        pthread_detach(thread->thread);
+        if (!thread->joined) pthread_detach(thread->thread);
         delete thread;
         break;
     }

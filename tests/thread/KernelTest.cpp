@@ -54,6 +54,24 @@ TEST(KernelThreads, CreatedThreadRunsWithTheIdentifierHandedBack) {
     }
 }
 
+std::uint32_t TVLM_KERNEL_CALL finishSlowly(void* argument) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    static_cast<ThreadRecord*>(argument)->done.store(true);
+    return 0;
+}
+
+// The thread object waits on its handle before it goes, so the module can be unloaded after it.
+TEST(KernelThreads, WaitOnAThreadReturnsOnceItHasEndedAndAgainAtOnce) {
+    ThreadRecord record;
+    Kernel::ThreadId id = 0;
+    Kernel::Handle thread = Kernel::createThread(0, finishSlowly, &record, &id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(Kernel::waitForSingleObject(thread), Kernel::WaitResult::Signalled);
+    EXPECT_TRUE(record.done.load());
+    EXPECT_EQ(Kernel::waitForSingleObject(thread), Kernel::WaitResult::Signalled);
+    EXPECT_TRUE(Kernel::closeHandle(thread));
+}
+
 TEST(KernelEvents, OneSignalReleasesExactlyOneOfTwoWaiters) {
     Kernel::Handle event = Kernel::createEvent();
     ASSERT_NE(event, nullptr);
