@@ -10,3 +10,8 @@ for exe in $(find build/release/bench -type f -executable -name 'tvlm_*bench*' |
   echo "=== $exe ==="
   "$exe" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true "$@"
 done
+# The real editor window under Xvfb for 10 s with audio running: the editor threads' share of a core.
+if [ -x build/release/bench/editor/tvlm_editor_x11_load ]; then
+  echo "=== build/release/bench/editor/tvlm_editor_x11_load ==="
+  build/release/bench/editor/tvlm_editor_x11_load
+fi
