@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "RealTimeFeeder.h"
 #include "VstAbi.h"
 
 #include <X11/Xlib.h>
@@ -131,30 +132,16 @@ void X11WindowTenSeconds(benchmark::State& state) {
             if (!before.count(id)) editorThreads.insert(id);
         const long uiThread = static_cast<long>(syscall(SYS_gettid));
 
-        std::atomic<bool> running{true};
-        std::atomic<long> audioThread{0};
-        std::thread audio([&] {
-            audioThread = static_cast<long>(syscall(SYS_gettid));
-            std::vector<float> l(512), r(512), ol(512), orr(512);
-            float* ins[2] = {l.data(), r.data()};
-            float* outs[2] = {ol.data(), orr.data()};
-            long n = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (running.load()) {
-                for (int i = 0; i < 512; ++i, ++n) {
-                    const double t = static_cast<double>(n) / 44100.0;
-                    const double swell = 0.5 + 0.5 * std::sin(2.0 * M_PI * 0.7 * t);
-                    l[static_cast<std::size_t>(i)] = static_cast<float>(swell * std::sin(2.0 * M_PI * 440.0 * t));
-                    r[static_cast<std::size_t>(i)] = static_cast<float>(0.7 * swell * std::sin(2.0 * M_PI * 660.0 * t));
-                }
-                effect->processReplacing(effect, ins, outs, 512);
-                next += std::chrono::microseconds(11610);
-                std::this_thread::sleep_until(next);
-            }
+        RealTimeFeeder audio(effect, [](long n, float& l, float& r) {
+            const double t = static_cast<double>(n) / 44100.0;
+            const double swell = 0.5 + 0.5 * std::sin(2.0 * M_PI * 0.7 * t);
+            l = static_cast<float>(swell * std::sin(2.0 * M_PI * 440.0 * t));
+            r = static_cast<float>(0.7 * swell * std::sin(2.0 * M_PI * 660.0 * t));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         double startCpu = threadCpu(uiThread);
         for (long id : editorThreads) startCpu += threadCpu(id);
+        const long audioThread = audio.systemThreadId();
         const double audioStart = threadCpu(audioThread);
         const auto start = std::chrono::steady_clock::now();
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
@@ -165,8 +152,7 @@ void X11WindowTenSeconds(benchmark::State& state) {
         double endCpu = threadCpu(uiThread);
         for (long id : editorThreads) endCpu += threadCpu(id);
         const double audioCpu = threadCpu(audioThread) - audioStart;
-        running = false;
-        audio.join();
+        audio.stop();
         dispatch(effEditClose);
         state.SetIterationTime(wall);
         state.counters["editor_cpu_percent_of_core"] = 100.0 * (endCpu - startCpu) / wall;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "APlugin.h"
+#include "RealTimeFeeder.h"
 #include "APluginEditor.h"
 #include "CFrame.h"
 #include "VstAbi.h"
@@ -144,29 +145,14 @@ protected:
         idleFor(200);
     }
     void startAudio(bool overs) {
-        running = true;
-        audio = std::thread([this, overs] {
-            std::vector<float> l(512), r(512), ol(512), orr(512);
-            float* ins[2] = {l.data(), r.data()};
-            float* outs[2] = {ol.data(), orr.data()};
-            long n = 0;
-            auto next = std::chrono::steady_clock::now();
-            while (running.load()) {
-                for (int i = 0; i < 512; ++i, ++n) {
-                    const float s = 0.5f * static_cast<float>(std::sin(static_cast<double>(n) * 0.0627));
-                    l[static_cast<std::size_t>(i)] = overs && n % 4410 < 4 ? 1.0f : s;
-                    r[static_cast<std::size_t>(i)] = overs && n % 4410 < 4 ? -1.0f : s * 0.8f;
-                }
-                effect->processReplacing(effect, ins, outs, 512);
-                next += std::chrono::microseconds(11610);
-                std::this_thread::sleep_until(next);
-            }
+        audio = std::make_unique<RealTimeFeeder>(effect, [overs](long n, float& l, float& r) {
+            const float s = 0.5f * static_cast<float>(std::sin(static_cast<double>(n) * 0.0627));
+            const bool over = overs && n % 4410 < 4;
+            l = over ? 1.0f : s;
+            r = over ? -1.0f : s * 0.8f;
         });
     }
-    void stopAudio() {
-        running = false;
-        if (audio.joinable()) audio.join();
-    }
+    void stopAudio() { audio.reset(); }
     // Red pixels in a 27 x 14 lamp at x, y.
     int redPixels(int x, int y) {
         XImage* image = XGetImage(display, parent, x, y, 27, 14, AllPlanes, ZPixmap);
@@ -185,8 +171,7 @@ protected:
     Window parent = 0;
     void* module = nullptr;
     AEffect* effect = nullptr;
-    std::thread audio;
-    std::atomic<bool> running{false};
+    std::unique_ptr<RealTimeFeeder> audio;
 };
 
 TEST_F(X11Editor, ClicksOnSelectorArrowKButtonAndLitLamp) {
