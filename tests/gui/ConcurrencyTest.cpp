@@ -22,6 +22,33 @@ void drawBar(CFrame* frame, COffscreenContext* bar, uint8_t shade) {
     context->forget();
 }
 
+// A worker thread drawing the bar again and again in changing shades, until stopped; then once more
+// in the final shade, if one is given.
+class BarWorker {
+public:
+    BarWorker(CFrame* frame, COffscreenContext* bar, uint8_t finalShade = 0)
+        : thread([this, frame, bar, finalShade] {
+              uint8_t shade = 1;
+              while (!stopping.load()) {
+                  drawBar(frame, bar, shade);
+                  shade = static_cast<uint8_t>(shade % 200 + 1);
+                  frames.fetch_add(1);
+              }
+              if (finalShade) drawBar(frame, bar, finalShade);
+          }) {}
+    ~BarWorker() { stop(); }
+    void stop() {
+        stopping.store(true);
+        if (thread.joinable()) thread.join();
+    }
+    int drawn() const { return frames.load(); }
+
+private:
+    std::atomic<bool> stopping{false};
+    std::atomic<int> frames{0};
+    std::thread thread;
+};
+
 class Concurrency : public tvlm_test::HeadlessFrame {};
 
 }  // namespace
@@ -36,18 +63,8 @@ TEST_F(Concurrency, WorkerDrawsThroughCreateDrawContextWhileTheFrameRepaints) {
     frame->addView(readout);
 
     auto* bar = new COffscreenContext(frame, 11, kHeight, kBlackCColor);
-    std::atomic<bool> stop{false};
-    std::atomic<int> frames{0};
-    std::thread worker([&] {
-        uint8_t shade = 1;
-        while (!stop.load()) {
-            drawBar(frame, bar, shade);
-            shade = static_cast<uint8_t>(shade % 200 + 1);
-            frames.fetch_add(1);
-        }
-        drawBar(frame, bar, 250);
-    });
-    for (int i = 0; i < 300 || frames.load() < 50; ++i) {
+    BarWorker worker(frame, bar, 250);
+    for (int i = 0; i < 300 || worker.drawn() < 50; ++i) {
         readout->setValue(static_cast<float>(i));
         if (i % 50 == 0) frame->setDirty();  // a full repaint now and then
         frame->idle();
@@ -57,8 +74,7 @@ TEST_F(Concurrency, WorkerDrawsThroughCreateDrawContextWhileTheFrameRepaints) {
         if ((top & 0xFFu) == 2u) continue;  // the background shows (or shade 2)
         for (int32_t y = 1; y < kHeight; ++y) ASSERT_EQ(picture.pixel(45, y), top) << "torn at row " << y;
     }
-    stop = true;
-    worker.join();
+    worker.stop();
     EXPECT_EQ(window->pixel(45, 20), 0xFFFAFAFAu);
     bar->forget();
 }
@@ -91,27 +107,17 @@ TEST_F(Concurrency, ModalViewIsReadSafelyFromAnotherThread) {
 TEST_F(Concurrency, WorkerDrawingGivesWayToAShownModalView) {
     auto* bar = new COffscreenContext(frame, 11, kHeight, kBlackCColor);
     auto* modal = new tvlm_test::ProbeView(CRect(0, 0, kWidth, kHeight / 2), kWhiteCColor);
-    std::atomic<bool> stop{false};
-    std::atomic<int> frames{0};
-    std::thread worker([&] {
-        uint8_t shade = 1;
-        while (!stop.load()) {
-            drawBar(frame, bar, shade);
-            shade = static_cast<uint8_t>(shade % 200 + 1);
-            frames.fetch_add(1);
-        }
-    });
+    BarWorker worker(frame, bar);
     frame->idle();
     ASSERT_TRUE(frame->setModalView(modal));
     frame->idle();
     // Whenever the worker got in, the picture the frame showed on top stays whole.
-    const int shownAt = frames.load();
-    for (int i = 0; i < 300 || frames.load() < shownAt + 50; ++i) {
+    const int shownAt = worker.drawn();
+    for (int i = 0; i < 300 || worker.drawn() < shownAt + 50; ++i) {
         const PixelSurface picture = window->snapshot();
         for (int32_t y = 0; y < kHeight / 2; ++y) ASSERT_EQ(picture.pixel(45, y), 0xFFFFFFFFu) << "row " << y;
     }
-    stop = true;
-    worker.join();
+    worker.stop();
     // Drawing wholly beside the modal view still gets through.
     CDrawContext* context = frame->createDrawContext();
     context->setFillColor(CColor{0, 0, 255, 255});
