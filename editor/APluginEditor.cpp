@@ -84,6 +84,8 @@ APluginEditor::APluginEditor(AudioEffect* owner) : AEffGUIEditor(owner), uiThrea
     worker.SetThreadType(ThreadType::Interval, 20);
 }
 
+EngineHost* APluginEditor::engineHost() { return pluginOf(getEffect()); }
+
 APluginEditor::~APluginEditor() {
     if (frame) close();
     for (auto& bitmap : keptBitmaps) {

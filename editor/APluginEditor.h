@@ -16,6 +16,8 @@
 #include "CIncrementThread.h"
 #include "CPoint.h"
 #include "CRect.h"
+#include "CRefreshTarget.h"
+#include "EngineDisplay.h"
 #include "MeterReadings.h"
 
 namespace VSTGUI {
@@ -33,7 +35,10 @@ class CAPluginSelector;
 class CAPluginVuMeter;
 class CRadioGroup;
 
-class APluginEditor : public AEffGUIEditor, public VSTGUI::CControlListener {
+class APluginEditor : public AEffGUIEditor,
+                      public VSTGUI::CControlListener,
+                      public EngineDisplay,
+                      public CRefreshTarget {
 public:
     // Meter order of the four bars and hold readouts; the two overs-count readouts follow.
     enum Meter { kPeakLeft = 0, kPeakRight, kLoudnessLeft, kLoudnessRight };
@@ -53,14 +58,18 @@ public:
     void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
 
     // Worker thread, every 20 ms while the window is open.
-    void refreshMeters();
+    void refreshMeters() override;
     void drawMeter(int meter);
 
     // Any thread. On the user-interface thread the lamp is set at once; from elsewhere (a host that
     // resumes on another thread) the value waits for the next idle, so no other thread ever touches
     // a window that may be under construction or destruction.
-    void setClipLampLeft(float value);
-    void setClipLampRight(float value);
+    void setClipLampLeft(float value) override;
+    void setClipLampRight(float value) override;
+
+    // The engine's view of the editor (EngineDisplay): the record below and the owning effect.
+    MeterReadings& engineReadings() override { return meterReadings; }
+    EngineHost* engineHost() override;
 
     // The linear level that reads 0.0 on the hold readouts for a "Kxx" value.
     static float referenceLevel(float kxx);

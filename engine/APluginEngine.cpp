@@ -15,8 +15,6 @@
 #endif
 #endif
 
-#include "APlugin.h"
-#include "APluginEditor.h"
 #include "BandPassKernel.h"
 #include "ScaleTables.h"
 #include "WeightingCoefficients.h"
@@ -204,9 +202,12 @@ const OverlapAdd selectedOverlapAdd = chooseOverlapAdd();
 
 std::atomic<int> APluginEngine::loopVariant{0};
 
-APluginEngine::APluginEngine(APluginEditor* editorIn) : editor(editorIn), clock(&systemClock) {
-    if (editor) effect = static_cast<APlugin*>(editor->getEffect());
-    if (effect) settings = &effect->getSettings();
+APluginEngine::APluginEngine(EngineDisplay* display) : editor(display), clock(&systemClock) {
+    if (editor) {
+        effect = editor->engineHost();
+        readings = &editor->engineReadings();
+    }
+    if (effect) settings = &effect->engineSettings();
     fft = std::make_unique<RealFft>(kFftLength);
     sampleRate = 44100;  // kept when the host reports no usable rate
     useSampleRate();
@@ -220,7 +221,7 @@ APluginEngine::APluginEngine(APluginEditor* editorIn) : editor(editorIn), clock(
 APluginEngine::~APluginEngine() = default;
 
 void APluginEngine::useSampleRate() {
-    const float rate = effect ? effect->getSampleRate() : 44100.0f;
+    const float rate = effect ? effect->engineSampleRate() : 44100.0f;
     if (std::isfinite(rate) && rate >= 1.0f && rate < 2147483648.0f) sampleRate = static_cast<std::int32_t>(rate);
 }
 
@@ -575,13 +576,13 @@ void APluginEngine::publish(const BlockStatistics& stats) {
         holdValue[m] = std::min(holdValue[m], kPublishedCeiling);
     }
     signalPresent = (level[2] > kSignalPresentLevel || level[3] > kSignalPresentLevel) ? 1 : 0;
-    if (!editor) return;
+    if (!readings) return;
 
     // A K mode outside the four scales reads on the plain scale.
     const std::int32_t* table = ScaleTables::table(settings->kMode.load(std::memory_order_relaxed));
     if (!table) table = ScaleTables::table(3);
 
-    MeterReadings& r = editor->meterReadings;
+    MeterReadings& r = *readings;
     std::int32_t holdPosition[4];
     for (int m = 0; m < 4; ++m)
         holdPosition[m] = holdChanged[m] ? ScaleTables::position(table, holdValue[m])
@@ -616,8 +617,8 @@ void APluginEngine::publish(const BlockStatistics& stats) {
 }
 
 void APluginEngine::clearReadings() {
-    if (!editor) return;
-    MeterReadings& r = editor->meterReadings;
+    if (!readings) return;
+    MeterReadings& r = *readings;
     for (auto& v : r.barPos) v.store(0, std::memory_order_relaxed);
     for (auto& v : r.holdPos) v.store(0, std::memory_order_relaxed);
     r.correlationShown.store(0, std::memory_order_relaxed);

@@ -1,22 +1,24 @@
 // The meter engine: calibration noise, pass-through, per-sample measurement and block
-// publication into the editor's meter readings. One per effect instance.
+// publication into a display's meter readings. One per effect instance; it knows its display and
+// host only through EngineDisplay and EngineHost.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
 
+#include "EngineDisplay.h"
+#include "EngineHost.h"
 #include "EngineSettings.h"
+#include "MeterReadings.h"
 #include "PinkNoise.h"
 #include "RealFft.h"
 #include "VstAbi.h"
 
-class APlugin;
-class APluginEditor;
-
 class APluginEngine {
 public:
-    explicit APluginEngine(APluginEditor* editor);
+    // display (may be null) and the host it names are not owned and must outlive the engine.
+    explicit APluginEngine(EngineDisplay* display);
     ~APluginEngine();
 
     APluginEngine(const APluginEngine&) = delete;
@@ -73,8 +75,8 @@ private:
     void publish(const BlockStatistics& stats);
 
     std::int32_t oversCounter[2] = {};
-    APluginEditor* editor = nullptr;
-    APlugin* effect = nullptr;
+    EngineDisplay* editor = nullptr;
+    EngineHost* effect = nullptr;
     std::unique_ptr<RealFft> fft;
     std::int32_t oversLength = 1;
     double peakEnvelope[2] = {};
@@ -110,6 +112,8 @@ private:
     // The settings the effect holds; an engine without an effect keeps its own.
     EngineSettings ownSettings;
     EngineSettings* settings = &ownSettings;
+    // The display's record, null without a display.
+    MeterReadings* readings = nullptr;
 
     // Written by the user-interface thread, taken by the audio thread.
     std::atomic<std::uint32_t> requests{0};

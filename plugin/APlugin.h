@@ -7,21 +7,14 @@
 
 #include "APluginProgram.h"
 #include "AudioEffectX.h"
+#include "EngineHost.h"
 #include "EngineSettings.h"
+#include "ParameterIndex.h"
 
 class APluginEngine;
 class APluginEditor;
 
-enum ParameterIndex : VstInt32 {
-    kParamCalibration = 0,
-    kParamOvers = 1,
-    kParamKxx = 2,
-    kParamMethod = 3,
-    kParamPeakhold = 4,
-    kParamNoiseType = 5,
-};
-
-class APlugin : public AudioEffectX {
+class APlugin : public AudioEffectX, public EngineHost {
 public:
     explicit APlugin(audioMasterCallback audioMaster);
     ~APlugin() override;
@@ -55,6 +48,10 @@ public:
     APluginEngine* getEngine() { return engine.get(); }
     APluginEditor* getPluginEditor();
     EngineSettings& getSettings() { return settings; }
+
+    // What the engine reads (EngineHost).
+    EngineSettings& engineSettings() override { return settings; }
+    float engineSampleRate() override { return getSampleRate(); }
 
 private:
     std::unique_ptr<APluginEngine> engine;

@@ -1,10 +1,8 @@
 #include "CIncrementThread.h"
 
-#include "APluginEditor.h"
-
 CIncrementThread::~CIncrementThread() { StopBeforeDestruction(); }
 
-bool CIncrementThread::StartWithEditor(APluginEditor* newEditor) {
+bool CIncrementThread::StartWithEditor(CRefreshTarget* newEditor) {
     // The worker inside its refresh already holds the mutex: let Start report the misuse.
     if (IsWorker()) return Start();
     // Under the mutex: a running worker may be reading the pointer in its refresh.

@@ -1,10 +1,10 @@
-// The editor's worker: at its interval it refreshes the editor's meters while holding the thread's
-// own mutex, so Start, Stop and SetThreadType wait for a refresh in progress.
+// The editor's worker: at its interval it refreshes the editor's meters (through CRefreshTarget)
+// while holding the thread's own mutex, so Start, Stop and SetThreadType wait for a refresh in
+// progress.
 #pragma once
 
+#include "CRefreshTarget.h"
 #include "CThread.h"
-
-class APluginEditor;
 
 class CIncrementThread final : public CThread {
 public:
@@ -15,12 +15,12 @@ public:
     CIncrementThread& operator=(const CIncrementThread&) = delete;
 
     // Keeps the editor (not owned) and starts; answers what Start answers.
-    bool StartWithEditor(APluginEditor* editor);
+    bool StartWithEditor(CRefreshTarget* editor);
 
 protected:
     using CThread::OnTask;
     bool OnTask() override;
 
 private:
-    APluginEditor* editor = nullptr;  // guarded by the thread's mutex
+    CRefreshTarget* editor = nullptr;  // guarded by the thread's mutex
 };

@@ -182,8 +182,8 @@ INSTANTIATE_TEST_SUITE_P(Rates, RateBandTest,
 TEST(SampleRate, UnusableRateKeepsThePreviousOne) {
     EngineHarness h(48000.0f);
     for (float bad : {std::nanf(""), std::numeric_limits<float>::infinity(), 0.0f, -44100.0f, 0.5f, 1e20f}) {
-        h.plugin().setSampleRate(bad);
-        h.plugin().resume();
+        h.setSampleRate(bad);
+        h.resume();
         EXPECT_EQ(h.inspect().sampleRate(), 48000) << bad;
         EXPECT_TRUE(std::isfinite(h.inspect().releaseCoefficient()));
     }
@@ -227,6 +227,20 @@ TEST(Reset, ClearsCountersPendingOversEnvelopesAndHistories) {
         EXPECT_NE(in.holdTime()[m], 0);  // kept
     }
     EXPECT_EQ(in.correlation(), 0.0);
+}
+
+TEST(Reset, PutsOutBothClipLampsOfTheDisplay) {
+    EngineHarness h;
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(h.clipLamp(c).value, 0.0f);  // the start-up reset
+        EXPECT_EQ(h.clipLamp(c).sets, 1);
+    }
+    h.processConstant(1.0f, -1.0f, 8);  // lamps are lit by the display, never by a block
+    h.engine().reset();
+    for (int c = 0; c < 2; ++c) {
+        EXPECT_EQ(h.clipLamp(c).value, 0.0f);
+        EXPECT_EQ(h.clipLamp(c).sets, 2);
+    }
 }
 
 }  // namespace

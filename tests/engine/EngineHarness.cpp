@@ -3,22 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-VstIntPtr TVLM_VST_CALL hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-APlugin* makeEffect() { return static_cast<APlugin*>(createEffectInstance(&hostCallback)); }
-
-}  // namespace
+#include "APluginProgram.h"
 
 std::int64_t EngineHarness::now = 1'000'000;
 
-EngineHarness::EngineHarness(float sampleRate) : effect(makeEffect()), probe(*effect->getEngine()) {
-    if (sampleRate != 44100.0f) {
-        effect->setSampleRate(sampleRate);
-        effect->resume();
+EngineHarness::EngineHarness(float sampleRate)
+    : meter(std::make_unique<APluginEngine>(static_cast<EngineDisplay*>(this))), probe(*meter) {
+    const APluginProgram program0;
+    for (int i = 0; i < kNumParams; ++i) meter->parameterChanged(i, program0.values[i]);
+    meter->reset();
+    if (sampleRate != hostRate) {
+        setSampleRate(sampleRate);
+        resume();
     }
     engine().setClock(&testClock);
 }

@@ -1,29 +1,40 @@
-// A real effect made with a minimal host callback, with direct access to its engine, its settings
-// and the readings the engine publishes into the editor.
+// The engine on its own, as the analyser runs it: no effect and no editor, only a plain meter
+// readings record, clip lamps that remember their last value, and the settings and sample rate an
+// effect would hold. Set up the way the effect sets up its engine (program 0's values, then one
+// reset), with direct access to the engine's state.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "APlugin.h"
-#include "APluginEditor.h"
 #include "APluginEngine.h"
 #include "APluginEngineProbe.h"
+#include "EngineDisplay.h"
+#include "EngineHost.h"
+#include "MeterReadings.h"
+#include "ParameterIndex.h"
 
-class EngineHarness {
+class EngineHarness final : private EngineDisplay, private EngineHost {
 public:
-    // The effect is constructed (and so configured and reset once); a different rate is applied
-    // by a second reset, as a host's resume would.
+    // A rate other than the default is applied by a second reset, as a host's resume would.
     explicit EngineHarness(float sampleRate = 44100.0f);
 
-    APlugin& plugin() { return *effect; }
-    APluginEngine& engine() { return *effect->getEngine(); }
+    APluginEngine& engine() { return *meter; }
     APluginEngineProbe& inspect() { return probe; }
-    MeterReadings& readings() { return effect->getPluginEditor()->meterReadings; }
+    MeterReadings& readings() { return published; }
+    // What the engine last set each clip lamp to, and how often it did.
+    struct Lamp {
+        float value = -1.0f;
+        int sets = 0;
+    };
+    const Lamp& clipLamp(int channel) const { return lamps[channel]; }
 
-    // Through the effect, as the editor's controls do.
-    void setParameter(int index, float value) { effect->applyParameter(index, value); }
+    // What the effect hands its engine: a parameter value, and the host's rate, resume and suspend.
+    void setParameter(int index, float value) { meter->parameterChanged(index, value); }
+    void setSampleRate(float rate) { hostRate = rate; }
+    void resume() { meter->reset(); }
+    void suspend() { meter->clearReadings(); }
 
     // One block of the given stereo samples (copied into the outputs in place, as many hosts do).
     void process(const float* left, const float* right, int frames);
@@ -38,7 +49,18 @@ public:
     static std::int64_t testClock() { return now; }
 
 private:
-    std::unique_ptr<APlugin> effect;
+    MeterReadings& engineReadings() override { return published; }
+    EngineHost* engineHost() override { return this; }
+    void setClipLampLeft(float value) override { lamps[0] = {value, lamps[0].sets + 1}; }
+    void setClipLampRight(float value) override { lamps[1] = {value, lamps[1].sets + 1}; }
+    EngineSettings& engineSettings() override { return settings; }
+    float engineSampleRate() override { return hostRate; }
+
+    MeterReadings published;
+    EngineSettings settings;
+    float hostRate = 44100.0f;
+    Lamp lamps[2];
+    std::unique_ptr<APluginEngine> meter;
     APluginEngineProbe probe;
     std::vector<float> bufL, bufR;
 };

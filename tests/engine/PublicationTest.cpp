@@ -130,7 +130,7 @@ TEST_F(Publication, ClearReadingsEmptiesBarsHoldsAndCorrelationOnly) {
     const int maxLevel = r.maxLevel[0].load();
     ASSERT_GT(maxLevel, 0);
     ASSERT_EQ(r.correlationShown.load(), 1);
-    h.plugin().suspend();
+    h.suspend();
     for (int m = 0; m < 4; ++m) {
         EXPECT_EQ(r.barPos[m].load(), 0);
         EXPECT_EQ(r.holdPos[m].load(), 0);

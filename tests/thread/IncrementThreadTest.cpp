@@ -1,5 +1,4 @@
 // The editor's worker against a recording editor.
-#include "APluginEditor.h"
 #include "CIncrementThread.h"
 #include "KernelHooks.h"
 
@@ -12,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+#include "RecordingEditor.h"
 #include "ThreadProbe.h"
 
 namespace {
@@ -20,7 +20,7 @@ using namespace std::chrono_literals;
 
 class CIncrementThreadTest : public testing::Test {
 protected:
-    APluginEditor editor;
+    RecordingEditor editor;
     CIncrementThread thread;
     void SetUp() override { thread.SetThreadType(ThreadType::Interval, 20); }
 };
@@ -53,7 +53,7 @@ TEST_F(CIncrementThreadTest, OperationsFromOutsideWaitForARefreshInProgress) {
 }
 
 TEST_F(CIncrementThreadTest, StartingWithAnotherEditorRedirectsTheRunningWorker) {
-    APluginEditor other;
+    RecordingEditor other;
     ASSERT_TRUE(thread.StartWithEditor(&editor));
     ASSERT_TRUE(eventually([&] { return editor.refreshes.load() > 0; }));
     const std::uint32_t created = KernelHooks::created(KernelObjectKind::Thread);
@@ -81,7 +81,7 @@ TEST_F(CIncrementThreadTest, StopAndRestartAsOnAScaleChange) {
 
 // Destroying a running worker stops it before anything of the object goes.
 TEST(CIncrementThreadDestruction, StopsTheRunningThreadFirst) {
-    APluginEditor editor;
+    RecordingEditor editor;
     editor.refreshMs.store(30);
     const std::uint32_t ended = KernelHooks::threadsEnded();
     auto thread = std::make_unique<CIncrementThread>();
@@ -99,7 +99,7 @@ TEST(CIncrementThreadDestruction, StopsTheRunningThreadFirst) {
 // The refresh runs with the thread's mutex held; a misuse from there still gets its own message.
 struct RefreshMisuse {
     const char* name;
-    std::function<void(CIncrementThread&, APluginEditor&)> misuse;
+    std::function<void(CIncrementThread&, RecordingEditor&)> misuse;
     std::string written;
 };
 
@@ -111,7 +111,7 @@ protected:
 };
 
 void misuseFromTheRefresh(const RefreshMisuse& c) {
-    auto* editor = new APluginEditor;  // the process ends inside the refresh
+    auto* editor = new RecordingEditor;  // the process ends inside the refresh
     auto* thread = new CIncrementThread;
     editor->onRefresh = [&c, thread, editor] { c.misuse(*thread, *editor); };
     thread->SetThreadType(ThreadType::Interval, 20);
@@ -126,12 +126,12 @@ TEST_P(CIncrementThreadMisuse, FromInsideTheRefreshIsFatal) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, CIncrementThreadMisuse,
     testing::Values(
-        RefreshMisuse{"StartWithEditor", [](CIncrementThread& worker, APluginEditor& owner) { worker.StartWithEditor(&owner); },
+        RefreshMisuse{"StartWithEditor", [](CIncrementThread& worker, RecordingEditor& owner) { worker.StartWithEditor(&owner); },
                       "Fatal exception CThread::Start\nit is illegal for a thread to attempt to start itself!\n"},
-        RefreshMisuse{"Stop", [](CIncrementThread& worker, APluginEditor&) { worker.Stop(); },
+        RefreshMisuse{"Stop", [](CIncrementThread& worker, RecordingEditor&) { worker.Stop(); },
                       "Fatal exception CThread::Stop\nit is illegal for a thread to attempt to signal itself to stop!\n"},
         RefreshMisuse{"SetThreadType",
-                      [](CIncrementThread& worker, APluginEditor&) { worker.SetThreadType(ThreadType::Interval, 10); },
+                      [](CIncrementThread& worker, RecordingEditor&) { worker.SetThreadType(ThreadType::Interval, 10); },
                       "Fatal exception CThread::SetThreadType\nit is illegal for a thread to change its own type!\n"}),
     [](const testing::TestParamInfo<RefreshMisuse>& param) { return std::string(param.param.name); });
 

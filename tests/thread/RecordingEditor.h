@@ -1,4 +1,5 @@
-// Recording stand-in for the editor: counts refreshes and can make each one take a while.
+// A recording refresh target in place of the editor: counts refreshes and can make each one take
+// a while.
 #pragma once
 
 #include <atomic>
@@ -6,9 +7,11 @@
 #include <functional>
 #include <thread>
 
-class APluginEditor {
+#include "CRefreshTarget.h"
+
+class RecordingEditor final : public CRefreshTarget {
 public:
-    void refreshMeters() {
+    void refreshMeters() override {
         inRefresh.store(true);
         refreshes.fetch_add(1);
         if (onRefresh) onRefresh();
