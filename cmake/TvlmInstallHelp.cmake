@@ -23,6 +23,8 @@ if(TVLM_INSTALL_MACHINE_SETTINGS AND NOT WIN32)
       endif()
       if(_tvlm_rc EQUAL 0)
         message(STATUS "Installing: ${_tvlm_conf}")
+        # In install_manifest.txt (so uninstall removes it), without DESTDIR like every other file.
+        list(APPEND CMAKE_INSTALL_MANIFEST_FILES "/etc/tarvelo/tarvelo-meter.conf")
       else()
         message(WARNING "Could not write ${_tvlm_conf} (run the install as root); Help will not find the manual")
       endif()

@@ -7,9 +7,11 @@ cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render >/dev/null
+cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render tvlm_package_docs >/dev/null
 echo
 ./build/release/tools/tvlm-host/tvlm-host --module ./build/release/TarveloMeter.so
 echo
 ./build/release/tools/tvlm-render/tvlm-render --out ./build/release/editor.png "$@"
 echo "Plug-in: $root/build/release/TarveloMeter.so"
+(cd build/release && cpack >/dev/null)
+echo "Debian package: $root/build/release/tarvelo-meter_2.0.0_amd64.deb"

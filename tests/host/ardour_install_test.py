@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""After a system-wide style install, Ardour offers the meter from where the install put it.
+
+`cmake --install` into a staged /usr/local, Ardour's own default Linux VST folders kept in
+LXVST_PATH with the staged folder added (what the README tells a per-user install to do), one
+"Discover" (the scanner on the installed file), then a headless session: Ardour must find Tarvelo
+Meter at the installed path and load it.
+
+Usage: ardour_install_test.py BUILD_DIR [--sanitizer-build]
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
+
+from ardour_tools import Ardour, fail, skip_if_sanitized
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def default_vst_path(ardour):
+    """Ardour's built-in Linux VST search path, read from its library (not our own idea of it)."""
+    library = os.path.join(ardour.libdir, "libardour.so")
+    strings = subprocess.run(["strings", library], capture_output=True, text=True).stdout.splitlines()
+    for line in strings:
+        if re.fullmatch(r"(/[\w./-]+:)+/[\w./-]+", line) and "/lxvst" in line and line.endswith("/vst"):
+            return line
+    fail(f"no default LXVST path found in {library}")
+
+
+def main(argv):
+    skip_if_sanitized(argv)
+    build_dir = os.path.abspath(argv[1])
+    ardour = Ardour()
+    root = tempfile.mkdtemp(prefix="tvlm-ardour-install-")
+    manifest = os.path.join(build_dir, "install_manifest.txt")
+    kept = manifest + ".before-ardour-test"
+    if os.path.exists(manifest):
+        shutil.copy2(manifest, kept)
+    try:
+        stage = os.path.join(root, "stage")
+        install = subprocess.run(["cmake", "--install", build_dir, "--prefix", "/usr/local"],
+                                 env=dict(os.environ, DESTDIR=stage), capture_output=True, text=True)
+        if install.returncode != 0:
+            print(install.stdout + install.stderr)
+            fail("cmake --install failed")
+        installed_dir = stage + "/usr/local/lib/vst"
+        installed = os.path.join(installed_dir, "TarveloMeter.so")
+        if not os.path.isfile(installed):
+            fail(f"the install did not write {installed}")
+
+        env = ardour.environment(os.path.join(root, "home"))
+        defaults = default_vst_path(ardour)
+        env["LXVST_PATH"] = defaults + ":" + installed_dir
+
+        def run(command, timeout):
+            try:
+                return subprocess.run(command, env=env, cwd=root, stdin=subprocess.DEVNULL, capture_output=True,
+                                      text=True, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
+
+        scan = run([ardour.scanner, "-f", "-v", installed], timeout=60)
+        if scan.returncode != 0:
+            print(scan.stdout + scan.stderr)
+            fail(f"the scanner exited with status {scan.returncode}")
+
+        with open(os.path.join(HERE, "ardour_install_lookup.lua")) as template:
+            script = template.read().replace("@SESSION_DIR@", os.path.join(root, "session"))
+        script_path = os.path.join(root, "lookup.lua")
+        with open(script_path, "w") as out:
+            out.write(script)
+        result = run([ardour.luasession, script_path], timeout=90)
+        output = result.stdout + result.stderr
+        found = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-FOUND ")]
+        loaded = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-LOADED ")]
+        if found != [installed]:
+            print(output)
+            fail(f"Ardour offers Tarvelo Meter from {found}, expected {installed}")
+        if loaded != ["true"]:
+            print(output)
+            fail("Ardour found the installed meter but could not load it")
+        print(f"PASS: Ardour {ardour.major} finds and loads {installed} with its default folders "
+              f"({defaults}) kept in LXVST_PATH")
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+        if os.path.exists(kept):
+            os.replace(kept, manifest)
+        elif os.path.exists(manifest):
+            os.remove(manifest)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
