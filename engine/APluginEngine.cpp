@@ -378,9 +378,14 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
             const float* inR = (calibration == 0 && inputs) ? inputs[1] : nullptr;
             float* outL = outputs[0];
             float* outR = outputs[1];
+            // Both inputs of a frame are read before either output is written: with crossed
+            // buffers (each output the other channel's input) the first write would otherwise
+            // overwrite the sample the second one still has to read.
             for (int i = 0; i < frames; ++i) {
-                outL[i] = inL ? inL[i] : 0.0f;
-                outR[i] = inR ? inR[i] : 0.0f;
+                const float l = inL ? inL[i] : 0.0f;
+                const float r = inR ? inR[i] : 0.0f;
+                outL[i] = l;
+                outR[i] = r;
             }
         }
         measure(outputs[0], outputs[1], nullptr, frames, stats);

@@ -6,8 +6,12 @@ namespace {
 
 using Set = WeightingCoefficients::Set;
 
-// Rounded to 14 digits; the computed sets agree within 3e-14.
-constexpr Set kStored[WeightingCoefficients::kSetCount] = {
+// Rounded to 14 digits; the computed sets agree within 3e-14. Only the rates up to 96000 keep a
+// stored set: above, the poles crowd so close to z = 1 that the rounded numerator no longer sums to
+// zero against a denominator that sums to about 4e-12, which leaves a gain of about -52 dB at DC
+// and lifts the low end far outside the curve. Those rates are computed, whose numerator is one
+// value times the exact shape and so sums to zero exactly.
+constexpr Set kStored[WeightingCoefficients::kStoredCount] = {
     {0.60146841658324, -1.20293683316647, -0.60146841658324, 2.40587366633295, -0.60146841658323, -1.20293683316648,
      0.60146841658324, -2.46357874772286, 1.09679966270521, 1.38122221055604, -1.01387569647688, -0.18391327344769,
      0.18335263931721},
@@ -29,32 +33,13 @@ constexpr Set kStored[WeightingCoefficients::kSetCount] = {
     {0.09951898975973, -0.19903797951946, -0.09951898975971, 0.39807595903889, -0.09951898975972, -0.19903797951946,
      0.09951898975973, -4.80220304422537, 9.40180721862722, -9.56614394356916, 5.30977593039261, -1.51733336045262,
      0.17409719942289},
-    {0.03945215381213, -0.07890430762425, -0.03945215381213, 0.15780861524851, -0.03945215381214, -0.07890430762425,
-     0.03945215381212, -5.25506939760452, 11.42512311730387, -13.1457184480229, 8.4371290030593, -2.8622481226206,
-     0.40078384789164},
-    {0.03433213424549, -0.06866426849097, -0.0343321342455, 0.13732853698197, -0.03433213424551, -0.06866426849096,
-     0.03433213424549, -5.30592368967464, 11.65952437466177, -13.57560092700593, 8.82890693282421, -3.03949012098822,
-     0.43258343018704},
 };
 
 }  // namespace
 
-int WeightingCoefficients::nominalRate(int sampleRate) {
-    if (sampleRate < 11025) return 0;
-    if (sampleRate < 22050) return 11025;
-    if (sampleRate < 32000) return 22050;
-    if (sampleRate < 44056) return 32000;  // 44056 and up is nearer 44100 than 32000 on this grid
-    if (sampleRate < 48000) return 44100;
-    if (sampleRate < 88200) return 48000;
-    if (sampleRate < 96000) return 88200;
-    if (sampleRate < 176400) return 96000;
-    if (sampleRate == 192000) return 192000;
-    return 176400;
-}
-
 const Set* WeightingCoefficients::stored(int rate) {
-    for (int i = 0; i < kSetCount; ++i)
-        if (kNominalRates[i] == rate) return &kStored[i];
+    for (int i = 0; i < kStoredCount; ++i)
+        if (kStoredRates[i] == rate) return &kStored[i];
     return nullptr;
 }
 
@@ -76,6 +61,8 @@ Set WeightingCoefficients::compute(double fs) {
     }
     // gain * c^4 (1 - q)^4 (1 + q)^2 = gain * c^4 (1, -2, -1, 4, -1, -2, 1)
     const double shape[7] = {1, -2, -1, 4, -1, -2, 1};
+    // Scaling by the shape's powers of two commutes with rounding: b1..b6 are exact multiples of
+    // b0, so the numerator sums to zero at DC whatever the rate.
     const double numerator = gain * c * c * c * c;
     Set set{};
     for (int k = 0; k < 7; ++k) set[static_cast<std::size_t>(k)] = numerator * shape[k] / a[0];
@@ -84,6 +71,6 @@ Set WeightingCoefficients::compute(double fs) {
 }
 
 Set WeightingCoefficients::forSampleRate(int sampleRate) {
-    if (const Set* set = stored(nominalRate(sampleRate))) return *set;
+    if (const Set* set = stored(sampleRate)) return *set;
     return compute(sampleRate);
 }

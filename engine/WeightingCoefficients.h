@@ -1,5 +1,6 @@
-// Coefficients of the A-weighting filter: the stored sets for the nominal rates and the rule they
-// come from (IEC 61672 analog curve, bilinear transform without pre-warping, a0 normalised to 1).
+// Coefficients of the A-weighting filter: the stored sets for the nominal rates up to 96000 and the
+// rule they come from (IEC 61672 analog curve, bilinear transform without pre-warping, a0
+// normalised to 1), which gives the set of every other rate.
 #pragma once
 
 #include <array>
@@ -10,19 +11,17 @@ public:
     static constexpr int kCount = 13;
     using Set = std::array<double, kCount>;
 
-    static constexpr int kNominalRates[] = {11025, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000};
-    static constexpr int kSetCount = 9;
+    static constexpr int kStoredRates[] = {11025, 22050, 32000, 44100, 48000, 88200, 96000};
+    static constexpr int kStoredCount = 7;
 
-    // The nominal rate whose set serves a host rate in whole hertz; 0 below 11025 (no stored set).
-    static int nominalRate(int sampleRate);
-
-    // The stored set of a nominal rate, null for any other value.
-    static const Set* stored(int nominalRate);
+    // The stored set of a rate in whole hertz, null for a rate without one.
+    static const Set* stored(int sampleRate);
 
     // The set computed from the analog curve for a rate fs in hertz.
     static Set compute(double fs);
 
-    // The set the filter uses at a host rate in whole hertz: the stored set of its band, and below
-    // the lowest band the curve computed for the rate itself.
+    // The set the filter uses at a host rate in whole hertz: the stored set where the rate has one,
+    // otherwise the curve computed for the rate itself. (A neighbouring rate's set would run the
+    // curve at the wrong speed: the 96000 set at 110000 reads 20 Hz 3.5 dB low.)
     static Set forSampleRate(int sampleRate);
 };

@@ -152,31 +152,31 @@ struct RateCase {
     const char* name;
     float hostRate;
     int wholeRate;
-    int nominal;
+    bool stored;  // the rate has a stored set; otherwise the curve is computed for it
 };
 
-class RateBandTest : public ::testing::TestWithParam<RateCase> {};
+class RateSetTest : public ::testing::TestWithParam<RateCase> {};
 
-TEST_P(RateBandTest, PicksTheSetOfItsBand) {
+TEST_P(RateSetTest, UsesTheStoredSetOrTheCurveComputedForTheRate) {
     const RateCase& c = GetParam();
     EngineHarness h(c.hostRate);
     EXPECT_EQ(h.inspect().sampleRate(), c.wholeRate);
-    EXPECT_EQ(WeightingCoefficients::nominalRate(c.wholeRate), c.nominal);
-    const WeightingCoefficients::Set* set = WeightingCoefficients::stored(c.nominal);
-    ASSERT_NE(set, nullptr);
-    for (int k = 0; k < 13; ++k) EXPECT_EQ(h.inspect().weighting()[k], (*set)[static_cast<std::size_t>(k)]) << k;
+    const WeightingCoefficients::Set* stored = WeightingCoefficients::stored(c.wholeRate);
+    ASSERT_EQ(stored != nullptr, c.stored);
+    const WeightingCoefficients::Set expected = stored ? *stored : WeightingCoefficients::compute(c.wholeRate);
+    for (int k = 0; k < 13; ++k) EXPECT_EQ(h.inspect().weighting()[k], expected[static_cast<std::size_t>(k)]) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, RateBandTest,
-                         ::testing::Values(RateCase{"Fraction", 44100.7f, 44100, 44100},
-                                           RateCase{"Lowest44100", 44056.0f, 44056, 44100},
-                                           RateCase{"Highest32000", 44055.0f, 44055, 32000},
-                                           RateCase{"Above192000", 200000.0f, 200000, 176400},
-                                           RateCase{"Exactly192000", 192000.0f, 192000, 192000},
-                                           RateCase{"Below192000", 191999.0f, 191999, 176400},
-                                           RateCase{"Lowest11025", 11025.0f, 11025, 11025},
-                                           RateCase{"Rate48000", 48000.0f, 48000, 48000},
-                                           RateCase{"Rate96000", 96000.0f, 96000, 96000}),
+INSTANTIATE_TEST_SUITE_P(Rates, RateSetTest,
+                         ::testing::Values(RateCase{"Fraction", 44100.7f, 44100, true},
+                                           RateCase{"Near44100", 44056.0f, 44056, false},
+                                           RateCase{"Above192000", 200000.0f, 200000, false},
+                                           RateCase{"Exactly192000", 192000.0f, 192000, false},
+                                           RateCase{"Exactly176400", 176400.0f, 176400, false},
+                                           RateCase{"Lowest11025", 11025.0f, 11025, true},
+                                           RateCase{"Rate48000", 48000.0f, 48000, true},
+                                           RateCase{"Rate96000", 96000.0f, 96000, true},
+                                           RateCase{"Rate110000", 110000.0f, 110000, false}),
                          [](const auto& param) { return param.param.name; });
 
 TEST(SampleRate, UnusableRateKeepsThePreviousOne) {

@@ -29,12 +29,24 @@ TEST_P(StoredSetTest, AgreesWithTheAnalogCurveAndHasUnitGainAt1kHz) {
     EXPECT_NEAR(gainDb(*stored, 1000.0, rate), 0.0, rate >= 32000 ? 0.01 : 0.1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, StoredSetTest, ::testing::ValuesIn(WeightingCoefficients::kNominalRates));
+INSTANTIATE_TEST_SUITE_P(Sets, StoredSetTest, ::testing::ValuesIn(WeightingCoefficients::kStoredRates));
 
-TEST(WeightingCoefficients, OnlyNominalRatesHaveStoredSets) {
+TEST(WeightingCoefficients, OnlyNominalRatesUpTo96000HaveStoredSets) {
     EXPECT_EQ(WeightingCoefficients::stored(44101), nullptr);
     EXPECT_EQ(WeightingCoefficients::stored(0), nullptr);
-    EXPECT_EQ(WeightingCoefficients::nominalRate(11024), 0);
+    EXPECT_EQ(WeightingCoefficients::stored(176400), nullptr);
+    EXPECT_EQ(WeightingCoefficients::stored(192000), nullptr);
+}
+
+// A fourfold zero at DC: the numerator of every computed set sums to zero exactly, as the rounded
+// sets of the highest rates did not.
+TEST(WeightingCoefficients, ComputedNumeratorVanishesAtDc) {
+    for (double fs : {44056.0, 110000.0, 176400.0, 192000.0, 384000.0}) {
+        const WeightingCoefficients::Set w = WeightingCoefficients::compute(fs);
+        double sum = 0.0;
+        for (std::size_t k = 0; k < 7; ++k) sum += w[k];
+        EXPECT_EQ(sum, 0.0) << fs;
+    }
 }
 
 TEST(WeightingCoefficients, ComputedLowRateSetIsStableWithUnitGain) {

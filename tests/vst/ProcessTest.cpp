@@ -107,6 +107,22 @@ TEST_F(Processing, VaryingBlockLengths) {
     EXPECT_EQ(std::memcmp(r.data(), signal.channel(1), r.size() * sizeof(float)), 0);
 }
 
+// Hosts that route by swapping buffers hand the left input's buffer in as the right output and the
+// other way round: each output must still carry its own channel, in place and shifted.
+TEST_F(Processing, CrossedBuffersKeepBothChannels) {
+    const TestSignal& signal = twoSeconds();
+    const std::size_t block = 512;
+    for (std::size_t pos = 0; pos + block <= 8 * block; pos += block) {
+        std::vector<float> a(signal.channel(0) + pos, signal.channel(0) + pos + block);
+        std::vector<float> b(signal.channel(1) + pos, signal.channel(1) + pos + block);
+        float* inputs[2] = {a.data(), b.data()};
+        float* outputs[2] = {b.data(), a.data()};
+        fx->processReplacing(inputs, outputs, static_cast<VstInt32>(block));
+        ASSERT_EQ(std::memcmp(b.data(), signal.channel(0) + pos, block * sizeof(float)), 0) << "left, frame " << pos;
+        ASSERT_EQ(std::memcmp(a.data(), signal.channel(1) + pos, block * sizeof(float)), 0) << "right, frame " << pos;
+    }
+}
+
 TEST_F(Processing, ZeroFramesWritesNothing) {
     float in[2][8] = {{1, 2, 3, 4, 5, 6, 7, 8}, {8, 7, 6, 5, 4, 3, 2, 1}};
     float out[2][8];
