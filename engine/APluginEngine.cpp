@@ -6,24 +6,17 @@
 #include <cstring>
 #include <limits>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#include <immintrin.h>
-#define TVLM_ENGINE_SSE2 1
-#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
-#define TVLM_ENGINE_AVX2 1
-#endif
-#endif
-
 #include "BandPassKernel.h"
+#include "EngineKernels.h"
 #include "ScaleTables.h"
 #include "WeightingCoefficients.h"
 
 namespace {
 
-constexpr double kUnit = 8388608.0;        // sample value 1.0 in 24-bit units
-constexpr double kFullScale = 8388607.0;   // full scale of overs, tables and noise
-constexpr double kDenormalGuard = 1e-20;
+using EngineKernelConstants::kDenormalGuard;
+using EngineKernelConstants::kFullScale;  // of overs, tables and noise
+using EngineKernelConstants::kUnit;       // sample value 1.0 in 24-bit units
+static_assert(EngineKernelConstants::kNoiseBlock == APluginEngine::kNoiseBlock);
 constexpr double kLnOnePercent = -4.6051702;
 constexpr std::int32_t kPublishedCeiling = 83886070;  // +20 dBFS
 constexpr std::int32_t kSignalPresentLevel = 8388;     // -60 dBFS
@@ -62,147 +55,11 @@ bool allFinite(const double* v, int n) {
 
 }  // namespace
 
-namespace {
-
-// What the per-sample loop reads and updates; the engine's members, passed by pointer.
-struct MeasureState {
-    const float* left;
-    const float* right;
-    // When set, the samples are copied there as they are read (the pass-through).
-    float* outLeft;
-    float* outRight;
-    int frames;
-    double* peakEnvelope;
-    double* meanSquare;
-    double correlation;
-    double (*weightingInput)[6];
-    double (*weightingOutput)[6];
-    const double* weighting;
-    double releaseCoefficient, meanSquareCoefficient, correlationCoefficient;
-    // Block results: largest envelope and mean square per channel, smallest correlation.
-    double peakMax[2], meanSquareMax[2], minCorrelation;
-};
-
-using MeasureLoop = void (*)(MeasureState&);
-
-// The loop written out plainly: the form processors without SSE2 run, compiled everywhere so the
-// tests hold it to the reference too.
-void measurePlain(MeasureState& st) {
-    const double* w = st.weighting;
-    st.peakMax[0] = st.peakMax[1] = st.meanSquareMax[0] = st.meanSquareMax[1] = 0.0;
-    st.minCorrelation = 1.0;
-    for (int i = 0; i < st.frames; ++i) {
-        if (st.outLeft) {
-            st.outLeft[i] = st.left[i];
-            st.outRight[i] = st.right[i];
-        }
-        const double x[2] = {static_cast<double>(st.left[i]) * kUnit + kDenormalGuard,
-                             static_cast<double>(st.right[i]) * kUnit + kDenormalGuard};
-        for (int c = 0; c < 2; ++c) {
-            const double a = std::fabs(x[c]) + kDenormalGuard;
-            double& env = st.peakEnvelope[c];
-            env = env > a ? a + st.releaseCoefficient * (env - a) : a;
-            if (env > st.peakMax[c]) st.peakMax[c] = env;
-            double* xi = st.weightingInput[c];
-            double* yo = st.weightingOutput[c];
-            const double y = kDenormalGuard + w[0] * x[c] + w[1] * xi[0] + w[2] * xi[1] + w[3] * xi[2] +
-                             w[4] * xi[3] + w[5] * xi[4] + w[6] * xi[5] - w[7] * yo[0] - w[8] * yo[1] -
-                             w[9] * yo[2] - w[10] * yo[3] - w[11] * yo[4] - w[12] * yo[5];
-            for (int k = 5; k > 0; --k) {
-                xi[k] = xi[k - 1];
-                yo[k] = yo[k - 1];
-            }
-            xi[0] = x[c];
-            yo[0] = y;
-            const double v = 2.0 * y * y;
-            st.meanSquare[c] = v + st.meanSquareCoefficient * (st.meanSquare[c] - v);
-            if (st.meanSquare[c] > st.meanSquareMax[c]) st.meanSquareMax[c] = st.meanSquare[c];
-        }
-        const double p = x[0] * x[1];
-        const double s = p > 0.0 ? 1.0 : (p < 0.0 ? -1.0 : 0.0);
-        st.correlation = s + st.correlationCoefficient * (st.correlation - s);
-        if (st.correlation < st.minCorrelation) st.minCorrelation = st.correlation;
-    }
-}
-
-#if defined(TVLM_ENGINE_SSE2)
-#define TVLM_MEASURE_LOOP measureSse2
-#include "MeasureLoop.inc"
-#undef TVLM_MEASURE_LOOP
-constexpr MeasureLoop baselineMeasureLoop = &measureSse2;
-#else
-constexpr MeasureLoop baselineMeasureLoop = &measurePlain;
-#endif
-
-#if defined(TVLM_ENGINE_AVX2)
-#pragma GCC push_options
-#pragma GCC target("avx2,no-fma")
-#include "MeasureLoopAvx2.inc"
-#pragma GCC pop_options
-
-bool processorHasAvx2() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-#endif
-
-MeasureLoop chooseMeasureLoop() {
-#if defined(TVLM_ENGINE_AVX2)
-    if (processorHasAvx2()) return &measureAvx2;
-#endif
-    return baselineMeasureLoop;
-}
-
-// Picked once when the library loads.
-const MeasureLoop selectedMeasureLoop = chooseMeasureLoop();
-
-}  // namespace
-
-namespace {
-
-// One channel's overlap-add over a segment of a noise block, and its output samples (none when
-// out is null): filtered[j] takes the saved tail (or 0 in the first block), the tail takes the
-// value a block later, the output the chosen source in full-scale units.
-#define TVLM_OVERLAP_ADD_BODY                                                   \
-    if (first) {                                                                \
-        for (int j = 0; j < count; ++j) filtered[j] = 0.0;                      \
-    } else {                                                                    \
-        for (int j = 0; j < count; ++j) filtered[j] += tail[j];                 \
-    }                                                                           \
-    for (int j = 0; j < count; ++j) tail[j] = filtered[j + APluginEngine::kNoiseBlock]; \
-    if (out)                                                                    \
-        for (int j = 0; j < count; ++j) out[j] = static_cast<float>(source[j] / kFullScale);
-
-using OverlapAdd = void (*)(double* filtered, double* tail, float* out, const double* source, int count, bool first);
-
-void overlapAddBaseline(double* filtered, double* tail, float* out, const double* source, int count, bool first) {
-    TVLM_OVERLAP_ADD_BODY
-}
-
-#if defined(TVLM_ENGINE_AVX2)
-#pragma GCC push_options
-#pragma GCC target("avx2,no-fma")
-void overlapAddAvx2(double* filtered, double* tail, float* out, const double* source, int count, bool first) {
-    TVLM_OVERLAP_ADD_BODY
-}
-#pragma GCC pop_options
-#endif
-#undef TVLM_OVERLAP_ADD_BODY
-
-OverlapAdd chooseOverlapAdd() {
-#if defined(TVLM_ENGINE_AVX2)
-    if (processorHasAvx2()) return &overlapAddAvx2;
-#endif
-    return &overlapAddBaseline;
-}
-
-const OverlapAdd selectedOverlapAdd = chooseOverlapAdd();
-
-}  // namespace
-
-std::atomic<int> APluginEngine::loopVariant{0};
-
-APluginEngine::APluginEngine(EngineDisplay* display) : editor(display), clock(&systemClock) {
+APluginEngine::APluginEngine(EngineDisplay* display)
+    : editor(display),
+      clock(&systemClock),
+      measureLoop(measureKernel(widestInstructionSet())),
+      overlapAdd(overlapAddKernel(widestInstructionSet())) {
     if (editor) {
         effect = editor->engineHost();
         readings = &editor->engineReadings();
@@ -325,6 +182,7 @@ void APluginEngine::reset() {
         for (int k = 0; k < 6; ++k) weightingInput[c][k] = weightingOutput[c][k] = 0.0;
     }
     correlation = 0.0;
+    weightedLoudness = settings->method.load(std::memory_order_relaxed) == 1 ? 1 : 0;
 
     const double fs = sampleRate;
     releaseCoefficient = std::exp(kLnOnePercent / (3.0 * fs));
@@ -361,6 +219,7 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
     const int frames = sampleFrames;
     takeRequests();
 
+    useLoudnessMethod();
     const std::int32_t calibration = settings->calibration.load(std::memory_order_relaxed);
     BlockStatistics stats;
     // The fused pass-through measures the inputs as it copies them, which is what the outputs
@@ -392,6 +251,16 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
     }
     restartNonFiniteState();
     publish(stats);
+}
+
+void APluginEngine::useLoudnessMethod() {
+    const std::int32_t weighted = settings->method.load(std::memory_order_relaxed) == 1 ? 1 : 0;
+    if (weighted == weightedLoudness) return;
+    // The unweighted path leaves the filter alone: start it from silence, as a reset does, rather
+    // than from whatever it held when the other method was chosen.
+    for (int c = 0; c < 2; ++c)
+        for (int k = 0; k < 6; ++k) weightingInput[c][k] = weightingOutput[c][k] = 0.0;
+    weightedLoudness = weighted;
 }
 
 void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calibrationNow) {
@@ -438,7 +307,7 @@ void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calib
         for (int c = 0; c < 2; ++c) {
             float* out = outputs[c] + done;
             if (!selected[c]) std::fill(out, out + count, 0.0f);
-            selectedOverlapAdd(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
+            overlapAdd(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
                          bandPassNoise ? filteredNoise[c] + p0 : noiseBlock[c] + p0, count, firstNoiseBlock != 0);
         }
 
@@ -479,6 +348,7 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     st.outLeft = copyTo ? copyTo[0] : nullptr;
     st.outRight = copyTo ? copyTo[1] : nullptr;
     st.frames = frames;
+    st.weighted = weightedLoudness != 0;
     st.peakEnvelope = peakEnvelope;
     st.meanSquare = meanSquare;
     st.correlation = correlation;
@@ -488,25 +358,22 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     st.releaseCoefficient = releaseCoefficient;
     st.meanSquareCoefficient = meanSquareCoefficient;
     st.correlationCoefficient = correlationCoefficient;
-    switch (loopVariant.load(std::memory_order_relaxed)) {
-        case 1: baselineMeasureLoop(st); break;
-        case 2: measurePlain(st); break;
-        default: selectedMeasureLoop(st); break;
-    }
+    measureLoop(st);
     double minCorrelation = st.minCorrelation;
     const double* peakMax = st.peakMax;
     const double* meanSquareMax = st.meanSquareMax;
 
-    // A NaN sample leaves the filter non-finite; only then can the vector loop's sign of L * R
-    // differ from the defined one (0 for NaN), so the block's correlation is redone plainly.
-    if (!allFinite(weightingOutput[0], 6) || !allFinite(weightingOutput[1], 6)) {
+    // A NaN sample leaves the mean square non-finite to the block's end; only then can the vector
+    // loops' sign of L * R differ from the defined one (0 for NaN), so the block's correlation is
+    // redone plainly.
+    if (!std::isfinite(meanSquare[0]) || !std::isfinite(meanSquare[1])) {
+        const double step = 1.0 - correlationCoefficient;
         double c = correlation;
         minCorrelation = 1.0;
         for (int i = 0; i < frames; ++i) {
             const double p = (static_cast<double>(left[i]) * kUnit + kDenormalGuard) *
                              (static_cast<double>(right[i]) * kUnit + kDenormalGuard);
-            const double sign = p > 0.0 ? 1.0 : (p < 0.0 ? -1.0 : 0.0);
-            c = sign + correlationCoefficient * (c - sign);
+            c = correlationCoefficient * c + (p > 0.0 ? step : (p < 0.0 ? -step : 0.0));
             if (c < minCorrelation) minCorrelation = c;
         }
         correlation = c;

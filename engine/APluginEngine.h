@@ -15,6 +15,8 @@
 #include "RealFft.h"
 #include "VstAbi.h"
 
+struct MeasureState;
+
 class APluginEngine {
 public:
     // display (may be null) and the host it names are not owned and must outlive the engine.
@@ -66,6 +68,8 @@ private:
     void updateOversLength();
     void useSampleRate();
     void switchBandPass(std::int32_t on);
+    // Follows the method setting: Leq(A) weights the loudness path, RMS does not.
+    void useLoudnessMethod();
     void runNoisePass(float** outputs, int sampleFrames, std::int32_t calibrationNow);
     void noiseBlockBoundary();
     // Measures the samples of left and right; with copyTo, also copies them to those two outputs.
@@ -104,6 +108,7 @@ private:
     double weighting[13] = {};
     std::int32_t sampleRate = 0;
     std::int32_t bandPassNoise = 0;
+    std::int32_t weightedLoudness = 1;
     std::uint8_t signalPresent = 0;
 
     // Seed steps of one noise segment (at most two generators, two steps a value, one block).
@@ -120,9 +125,10 @@ private:
     std::atomic<std::int32_t> requestedBandPass{0};
     std::atomic<Clock> clock;
 
-    // 0: the widest measurement loop the processor runs; 1: the two-lane baseline loop; 2: the
-    // portable loop. The tests hold each of them to the plain definition.
-    static std::atomic<int> loopVariant;
+    // The widest variants of the inner loops the processor runs (EngineKernels.h), chosen here
+    // once; the tests may put in another.
+    void (*measureLoop)(MeasureState&);
+    void (*overlapAdd)(double* filtered, double* tail, float* out, const double* source, int count, bool first);
 
     // Call counts since construction, for checking the effect's start-up order.
     std::int32_t parameterChangeCount[6] = {};

@@ -10,6 +10,7 @@
 #include "APlugin.h"
 #include "APluginEngine.h"
 #include "APluginEngineProbe.h"
+#include "EngineKernels.h"
 
 namespace {
 
@@ -37,13 +38,17 @@ struct Programme {
     }
 };
 
-void run(benchmark::State& state, float calibration, float noiseType) {
+// method: the Method parameter (2 Leq(A), 1 RMS); kernel: the measurement loop, or the widest.
+void run(benchmark::State& state, float calibration, float noiseType, float method = 2.0f,
+         MeasureKernel kernel = nullptr) {
     static const Programme programme;
     std::unique_ptr<APlugin> effect(static_cast<APlugin*>(createEffectInstance(&hostCallback)));
     effect->applyParameter(kParamCalibration, calibration);
     effect->applyParameter(kParamNoiseType, noiseType);
+    effect->applyParameter(kParamMethod, method);
     effect->resume();
     APluginEngine& engine = *effect->getEngine();
+    if (kernel) APluginEngineProbe(engine).useMeasureKernel(kernel);
     const int frames = static_cast<int>(state.range(0));
     std::vector<float> outL(static_cast<std::size_t>(frames)), outR(outL);
     float* out[2] = {outL.data(), outR.data()};
@@ -62,11 +67,12 @@ void run(benchmark::State& state, float calibration, float noiseType) {
 }
 
 void BM_ProcessMetering(benchmark::State& state) { run(state, 0.0f, 0.0f); }
+// The unweighted method (RMS): must not cost more than Leq(A).
+void BM_ProcessMeteringFlat(benchmark::State& state) { run(state, 0.0f, 0.0f, 1.0f); }
 // The two-lane SSE2 loop that processors without AVX2 (and the 32-bit build's baseline) run.
 void BM_ProcessMeteringBaseline(benchmark::State& state) {
-    APluginEngineProbe::useLoop(APluginEngineProbe::Loop::baseline);
-    run(state, 0.0f, 0.0f);
-    APluginEngineProbe::useLoop(APluginEngineProbe::Loop::widest);
+    if (!processorHas(InstructionSet::sse2)) return state.SkipWithError("this processor has no SSE2");
+    run(state, 0.0f, 0.0f, 2.0f, measureKernel(InstructionSet::sse2));
 }
 void BM_ProcessPinkNoise(benchmark::State& state) { run(state, 3.0f, 0.0f); }
 void BM_ProcessBandPassNoise(benchmark::State& state) { run(state, 3.0f, 1.0f); }
@@ -74,6 +80,7 @@ void BM_ProcessBandPassNoise(benchmark::State& state) { run(state, 3.0f, 1.0f); 
 }  // namespace
 
 BENCHMARK(BM_ProcessMetering)->Arg(64)->Arg(512)->Arg(4096);
+BENCHMARK(BM_ProcessMeteringFlat)->Arg(512);
 BENCHMARK(BM_ProcessMeteringBaseline)->Arg(512);
 BENCHMARK(BM_ProcessPinkNoise)->Arg(512);
 BENCHMARK(BM_ProcessBandPassNoise)->Arg(512);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "APluginEngine.h"
+#include "EngineKernels.h"
 
 class APluginEngineProbe {
 public:
@@ -36,9 +37,9 @@ public:
     std::int32_t resetCount() const { return e.resetCount; }
     std::int32_t parameterChangesBeforeFirstReset() const { return e.parameterChangesBeforeFirstReset; }
 
-    // The measurement loop every engine of the process runs.
-    enum class Loop { widest = 0, baseline = 1, portable = 2 };
-    static void useLoop(Loop loop) { APluginEngine::loopVariant.store(static_cast<int>(loop)); }
+    // The measurement loop this engine runs (while no block is being processed).
+    void useMeasureKernel(MeasureKernel kernel) { e.measureLoop = kernel; }
+    MeasureKernel measureKernel() const { return e.measureLoop; }
 
     // What the audio thread does with pending requests at the start of a block.
     void takeRequests() { e.takeRequests(); }

@@ -123,6 +123,31 @@ INSTANTIATE_TEST_SUITE_P(Rates, LoudnessResponse,
                                            RateCase{"Rate200000", 200000.0f}),
                          [](const auto& param) { return std::string(param.param.name); });
 
+// The unweighted method (RMS): flat from 20 Hz to 20 kHz within 0.05 dB of the 1 kHz reading.
+TEST(FlatResponse, EverySineFrom20HzTo20kHzReadsLike1kHz) {
+    for (float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f}) {
+        const double fs = rate;
+        EngineHarness h(rate);
+        h.setParameter(kParamMethod, 1.0f);  // "RMS"
+        ASSERT_EQ(h.inspect().settings().method.load(), 0);
+        const std::int32_t reference = steadyLoudness(h, 1000.0, fs, 4.0);
+        for (double f : {20.0, 31.5, 63.0, 100.0, 250.0, 2000.0, 5000.0, 10000.0, 16000.0, 20000.0})
+            EXPECT_NEAR(relativeDb(steadyLoudness(h, f, fs, 4.0), reference), 0.0, 0.05) << f << " Hz at " << fs;
+    }
+}
+
+// The two methods differ by the weighting alone: a 100 Hz sine reads its A-weight (-19.1 dB) lower
+// under Leq(A) than under RMS, and 1 kHz the same under both.
+TEST(LoudnessMethods, DifferByTheWeightingAlone) {
+    EngineHarness h;
+    const auto reading = [&](float method, double f) {
+        h.setParameter(kParamMethod, method);
+        return steadyLoudness(h, f, 44100.0, 4.0);
+    };
+    EXPECT_NEAR(relativeDb(reading(2.0f, 100.0), reading(1.0f, 100.0)), aWeightingDb(exactFrequency(10)), 0.3);
+    EXPECT_NEAR(relativeDb(reading(2.0f, 1000.0), reading(1.0f, 1000.0)), 0.0, 0.02);
+}
+
 // Two sines of one frequency a phase φ apart have the same sign for a fraction 1 − φ/π of the
 // time, so the sign correlation settles at 1 − 2φ/π. 997 Hz sweeps the sampling phase over the
 // smoothing time, so the count is not quantised by a whole number of samples per period.

@@ -42,15 +42,18 @@ void ReferenceMeter::block(const float* left, const float* right, int frames) {
             const double* w = weighting;
             double* x = weightingInput[c];
             double* y = weightingOutput[c];
-            const double out = 1e-20 + w[0] * X[c] + w[1] * x[0] + w[2] * x[1] + w[3] * x[2] + w[4] * x[3] +
-                               w[5] * x[4] + w[6] * x[5] - w[7] * y[0] - w[8] * y[1] - w[9] * y[2] -
-                               w[10] * y[3] - w[11] * y[4] - w[12] * y[5];
-            for (int k = 5; k > 0; --k) {
-                x[k] = x[k - 1];
-                y[k] = y[k - 1];
+            double out = X[c];
+            if (weighted) {
+                out = 1e-20 + w[0] * X[c] + w[1] * x[0] + w[2] * x[1] + w[3] * x[2] + w[4] * x[3] + w[5] * x[4] +
+                      w[6] * x[5] - w[7] * y[0] - w[8] * y[1] - w[9] * y[2] - w[10] * y[3] - w[11] * y[4] -
+                      w[12] * y[5];
+                for (int k = 5; k > 0; --k) {
+                    x[k] = x[k - 1];
+                    y[k] = y[k - 1];
+                }
+                x[0] = X[c];
+                y[0] = out;
             }
-            x[0] = X[c];
-            y[0] = out;
 
             const double v = 2.0 * out * out;
             meanSquare[c] = v + meanSquareCoefficient * (meanSquare[c] - v);

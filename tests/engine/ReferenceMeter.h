@@ -1,6 +1,6 @@
 // The per-sample measurement written out plainly, one channel and one operation after another in
-// the defining order, with a saturating conversion at every step. The engine's vector loop must
-// agree with it bit for bit.
+// the defining order, with a saturating conversion at every step. The engine's loops evaluate the
+// recursions in another order and must agree with it within a rounding.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,8 @@ struct ReferenceMeter {
     std::int32_t oversLength = 1;
     double releaseCoefficient = 0.0, meanSquareCoefficient = 0.0, correlationCoefficient = 0.0;
     double weighting[13] = {};
+    // Leq(A); false measures the loudness of the signal itself (RMS).
+    bool weighted = true;
 
     // Block statistics of the last block, meter order.
     std::int32_t level[4] = {};

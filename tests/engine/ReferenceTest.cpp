@@ -1,5 +1,5 @@
-// The vector loop against the plain reference: ten seconds of varied programme in mixed block
-// sizes, every piece of state compared bit for bit after every block.
+// The measurement loops against the plain reference: ten seconds of varied programme in mixed
+// block sizes, every piece of state compared after every block.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,9 +7,12 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <cstdio>
 #include <vector>
 
 #include "EngineHarness.h"
+#include "EngineKernels.h"
 #include "ReferenceMeter.h"
 
 namespace {
@@ -53,21 +56,49 @@ bool sameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-using Loop = APluginEngineProbe::Loop;
-
-class ReferenceComparison : public ::testing::TestWithParam<Loop> {
-protected:
-    void SetUp() override { APluginEngineProbe::useLoop(GetParam()); }
-    void TearDown() override { APluginEngineProbe::useLoop(Loop::widest); }
+// The largest deviation seen, relative to the larger magnitude or to a scale (at least 1).
+struct Deviation {
+    double worst = 0.0;
+    bool within(double a, double b, double tolerance, double scale = 1.0) {
+        const double d = std::fabs(a - b) / std::max({std::fabs(a), std::fabs(b), scale, 1.0});
+        worst = std::max(worst, d);
+        return d <= tolerance;
+    }
 };
 
-TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
-    EngineHarness h;
-    h.setParameter(kParamOvers, 1);  // length 2
-    h.engine().reset();
+bool anyInfinite(const float* v, int n) {
+    for (int i = 0; i < n; ++i)
+        if (std::isinf(v[i])) return true;
+    return false;
+}
+
+struct LoopCase {
+    const char* name;
+    InstructionSet set;
+    bool weighted;
+};
+
+class ReferenceComparison : public ::testing::TestWithParam<LoopCase> {};
+
+// Every variant against the plain definition (within a rounding: the loops add each recursion's
+// newest term last) and against the portable loop (bit for bit: every variant evaluates the same
+// operations in the same order).
+TEST_P(ReferenceComparison, StaysWithinARoundingOfThePlainDefinition) {
+    const LoopCase& c = GetParam();
+    if (!processorHas(c.set)) GTEST_SKIP() << "this processor has no " << instructionSetName(c.set);
+    EngineHarness h, portable;
+    for (EngineHarness* e : {&h, &portable}) {
+        e->setParameter(kParamOvers, 1);  // length 2
+        e->setParameter(kParamMethod, c.weighted ? 2.0f : 1.0f);
+        e->engine().reset();
+    }
+    h.inspect().useMeasureKernel(measureKernel(c.set));
+    portable.inspect().useMeasureKernel(&measurePortable);
     APluginEngineProbe& in = h.inspect();
+    APluginEngineProbe& plain = portable.inspect();
 
     ReferenceMeter ref;
+    ref.weighted = c.weighted;
     ref.oversLength = in.oversLength();
     ref.releaseCoefficient = in.releaseCoefficient();
     ref.meanSquareCoefficient = in.meanSquareCoefficient();
@@ -78,41 +109,77 @@ TEST_P(ReferenceComparison, VectorLoopIsBitIdenticalToPlainReference) {
     std::vector<float> l, r;
     makeProgramme(l, r, total);
     const int sizes[] = {1, 7, 64, 511, 512, 1000, 4096, 3, 333, 2048};
+    constexpr double kTolerance = 1e-8;  // measured: 2.1e-9
+    Deviation state, level;
     int pos = 0, block = 0;
     while (pos < total) {
         const int n = std::min(sizes[block++ % 10], total - pos);
         ref.block(l.data() + pos, r.data() + pos, n);
-        for (int m = 0; m < 4; ++m) in.maxValue()[m] = 0;  // so the maxima are this block's levels
-        h.process(l.data() + pos, r.data() + pos, n);
+        const bool infinite[2] = {anyInfinite(l.data() + pos, n), anyInfinite(r.data() + pos, n)};
+        for (EngineHarness* e : {&h, &portable}) {
+            for (int m = 0; m < 4; ++m) e->inspect().maxValue()[m] = 0;  // so the maxima are this block's levels
+            e->process(l.data() + pos, r.data() + pos, n);
+        }
         pos += n;
 
-        ASSERT_TRUE(sameBits(ref.peakEnvelope, *reinterpret_cast<double(*)[2]>(in.peakEnvelope()))) << "block " << block;
-        ASSERT_TRUE(sameBits(ref.meanSquare, *reinterpret_cast<double(*)[2]>(in.meanSquare()))) << "block " << block;
-        ASSERT_TRUE(sameBits(ref.correlation, in.correlation())) << "block " << block;
-        ASSERT_TRUE(sameBits(ref.weightingInput, *reinterpret_cast<double(*)[2][6]>(in.weightingInput())))
-            << "block " << block;
-        ASSERT_TRUE(sameBits(ref.weightingOutput, *reinterpret_cast<double(*)[2][6]>(in.weightingOutput())))
-            << "block " << block;
-        for (int c = 0; c < 2; ++c) {
-            ASSERT_EQ(ref.fullScaleRun[c], in.fullScaleRun()[c]) << "block " << block;
-            ASSERT_EQ(ref.oversCounter[c], in.oversCounter()[c]) << "block " << block;
+        for (int ch = 0; ch < 2; ++ch) {
+            ASSERT_TRUE(state.within(ref.peakEnvelope[ch], in.peakEnvelope()[ch], kTolerance)) << "block " << block;
+            ASSERT_TRUE(state.within(ref.meanSquare[ch], in.meanSquare()[ch], kTolerance)) << "block " << block;
+            for (int k = 0; k < 6; ++k) {
+                ASSERT_EQ(ref.weightingInput[ch][k], in.weightingInput()[ch][k]) << "block " << block;
+                // The filter's output swings through zero: its rounding is relative to the signal.
+                ASSERT_TRUE(state.within(ref.weightingOutput[ch][k], in.weightingOutput()[ch][k], kTolerance,
+                                         ref.peakEnvelope[ch]))
+                    << "block " << block << ": " << ref.weightingOutput[ch][k] << " against " << in.weightingOutput()[ch][k];
+            }
+            ASSERT_EQ(ref.fullScaleRun[ch], in.fullScaleRun()[ch]) << "block " << block;
+            ASSERT_EQ(ref.oversCounter[ch], in.oversCounter()[ch]) << "block " << block;
         }
-        for (int m = 0; m < 4; ++m) ASSERT_EQ(ref.level[m], in.maxValue()[m]) << "block " << block << " meter " << m;
-        const float index = static_cast<float>(std::floor((ref.minCorrelation + 1.0) * 6.0 + 0.5));
-        ASSERT_EQ(index, h.readings().correlationIndex.load()) << "block " << block;
+        ASSERT_TRUE(state.within(ref.correlation, in.correlation(), kTolerance)) << "block " << block;
+        // Published levels within one unit (a truncation may fall either side of a whole number).
+        // An infinite sample reads the largest loudness, as it does the largest peak; the plain
+        // order made it NaN (infinity minus infinity), which reads 0.
+        for (int m = 0; m < 4; ++m) {
+            if (m >= 2 && infinite[m - 2]) {
+                ASSERT_EQ(in.maxValue()[m], std::numeric_limits<std::int32_t>::max()) << "block " << block;
+                continue;
+            }
+            level.worst = std::max(level.worst, std::fabs(double(ref.level[m]) - in.maxValue()[m]));
+            ASSERT_LE(std::abs(ref.level[m] - in.maxValue()[m]), 1)
+                << "block " << block << " meter " << m << ": " << ref.level[m] << " against " << in.maxValue()[m];
+        }
+        // The correlation LED the same, unless the reference lies on a threshold.
+        const double led = (ref.minCorrelation + 1.0) * 6.0 + 0.5;
+        if (std::fabs(led - std::round(led)) > 1e-9) {
+            ASSERT_EQ(static_cast<float>(std::floor(led)), h.readings().correlationIndex.load()) << "block " << block;
+        }
+
+        ASSERT_TRUE(sameBits(*reinterpret_cast<double(*)[2]>(plain.peakEnvelope()),
+                             *reinterpret_cast<double(*)[2]>(in.peakEnvelope())))
+            << "block " << block;
+        ASSERT_TRUE(sameBits(*reinterpret_cast<double(*)[2]>(plain.meanSquare()),
+                             *reinterpret_cast<double(*)[2]>(in.meanSquare())))
+            << "block " << block;
+        ASSERT_TRUE(sameBits(plain.correlation(), in.correlation())) << "block " << block;
+        ASSERT_TRUE(sameBits(*reinterpret_cast<double(*)[2][6]>(plain.weightingOutput()),
+                             *reinterpret_cast<double(*)[2][6]>(in.weightingOutput())))
+            << "block " << block;
+        for (int m = 0; m < 4; ++m) ASSERT_EQ(plain.maxValue()[m], in.maxValue()[m]) << "block " << block;
+        ASSERT_EQ(portable.readings().correlationIndex.load(), h.readings().correlationIndex.load());
     }
     // The programme exercised what it should.
     EXPECT_GT(ref.oversCounter[0], 0);
     EXPECT_GT(ref.oversCounter[1], 0);
+    std::printf("[ deviation ] %s: state %.2e relative, levels %.0f units\n", c.name, state.worst, level.worst);
 }
 
-INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison, ::testing::Values(Loop::widest, Loop::baseline, Loop::portable),
-                         [](const auto& param) {
-                             switch (param.param) {
-                                 case Loop::baseline: return "Baseline";
-                                 case Loop::portable: return "Portable";
-                                 default: return "Widest";
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison,
+                         ::testing::Values(LoopCase{"Avx2Weighted", InstructionSet::avx2, true},
+                                           LoopCase{"Avx2Flat", InstructionSet::avx2, false},
+                                           LoopCase{"Sse2Weighted", InstructionSet::sse2, true},
+                                           LoopCase{"Sse2Flat", InstructionSet::sse2, false},
+                                           LoopCase{"PortableWeighted", InstructionSet::portable, true},
+                                           LoopCase{"PortableFlat", InstructionSet::portable, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
