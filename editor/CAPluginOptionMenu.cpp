@@ -33,20 +33,36 @@ std::string CAPluginOptionMenu::defaultProgramPath() {
 
 namespace {
 
-// Where a Load or Save goes: the file the user picked (chosen), or the default file when the desktop
-// offers no dialog; nothing when the user cancelled or no default file can be named.
-std::optional<std::string> programPath(DesktopServices::DialogMode mode, const char* title, const char* action,
+constexpr const char* kMessageTitle = "Tarvelo Meter";
+
+// A failure the user must see: standard error always, and the desktop's error box where there is
+// one (the user is at the window, not at a terminal). Any thread.
+void reportFailure(const std::string& text) {
+    std::fprintf(stderr, "Tarvelo Meter: %s\n", text.c_str());
+    DesktopServices::showError(kMessageTitle, text);
+}
+
+// Where a Load or Save goes: the file the user picked (chosen), or the default file when the
+// desktop has no dialog program at all; nothing when the user cancelled, the dialog failed or no
+// default file can be named.
+std::optional<std::string> programPath(DesktopServices::DialogMode mode, const char* title, const char* nothingDone,
                                        bool& chosen) {
     const std::string fallback = CAPluginOptionMenu::defaultProgramPath();
     const auto choice = DesktopServices::chooseFile(mode, title, fallback, kFilterName, kPattern);
     chosen = choice.outcome == DesktopServices::DialogOutcome::Chosen;
-    if (choice.outcome == DesktopServices::DialogOutcome::Cancelled) return std::nullopt;
-    const std::string path = chosen ? choice.path : fallback;
-    if (path.empty()) {
-        std::fprintf(stderr, "Tarvelo Meter: cannot %s: no home or configuration folder\n", action);
+    switch (choice.outcome) {
+        case DesktopServices::DialogOutcome::Chosen: return choice.path;
+        case DesktopServices::DialogOutcome::Cancelled: return std::nullopt;
+        case DesktopServices::DialogOutcome::Failed:
+            reportFailure("The file dialog failed (" + choice.failure + "); " + nothingDone + ".");
+            return std::nullopt;
+        case DesktopServices::DialogOutcome::Unavailable: break;
+    }
+    if (fallback.empty()) {
+        std::fprintf(stderr, "Tarvelo Meter: no home or configuration folder; %s\n", nothingDone);
         return std::nullopt;
     }
-    return path;
+    return fallback;
 }
 
 }  // namespace
@@ -54,12 +70,12 @@ std::optional<std::string> programPath(DesktopServices::DialogMode mode, const c
 void CAPluginOptionMenu::loadProgram() {
     if (!effect) return;
     bool chosen = false;
-    const auto path = programPath(DesktopServices::DialogMode::Open, "Load program", "load a program", chosen);
+    const auto path = programPath(DesktopServices::DialogMode::Open, "Load program", "no program was loaded", chosen);
     if (!path) return;
     std::string why;
     const auto program = ProgramFile::readFile(*path, &why);
     if (!program) {
-        std::fprintf(stderr, "Tarvelo Meter: program %s not loaded: %s\n", path->c_str(), why.c_str());
+        reportFailure("Program " + *path + " not loaded: " + why);
         return;
     }
     program->applyTo(*effect);
@@ -68,21 +84,39 @@ void CAPluginOptionMenu::loadProgram() {
 void CAPluginOptionMenu::saveProgram() {
     if (!effect) return;
     bool chosen = false;
-    auto path = programPath(DesktopServices::DialogMode::Save, "Save program", "save the program", chosen);
+    auto path = programPath(DesktopServices::DialogMode::Save, "Save program", "the program was not saved", chosen);
     if (!path) return;
+    std::error_code ec;
     if (chosen) {
-        // A name typed without an extension gets the one hosts look for.
-        if (std::filesystem::path(*path).extension().empty()) *path += ".fxp";
+        if (std::filesystem::is_directory(*path, ec)) {
+            reportFailure("Program not saved: " + *path + " is a folder.");
+            return;
+        }
+        // A name typed without an extension gets the one hosts look for. The dialog confirmed
+        // overwriting the name as typed, so the name with the extension needs its own consent.
+        if (std::filesystem::path(*path).extension().empty()) {
+            *path += ".fxp";
+            if (std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) {
+                const auto answer = DesktopServices::askYesNo(
+                    kMessageTitle, *path + " already exists. Do you want to replace it?");
+                if (answer == DesktopServices::Answer::Failed)
+                    reportFailure("The question dialog failed; the program was not saved.");
+                if (answer != DesktopServices::Answer::Yes) return;
+            }
+        }
     } else {
-        std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ec);
     }
     std::string why;
-    if (!ProgramFile::fromEffect(*effect).writeFile(*path, &why))
-        std::fprintf(stderr, "Tarvelo Meter: program not saved: %s\n", why.c_str());
+    if (!ProgramFile::fromEffect(*effect).writeFile(*path, &why)) reportFailure("Program not saved: " + why);
 }
 
 void CAPluginOptionMenu::openHelpFile() {
     const auto helpFile = MachineSettings().helpFile();
-    if (helpFile) DesktopServices::openDocument(*helpFile);
+    if (!helpFile) return;
+    // Runs on the opener's reaper thread, perhaps after the editor has closed: strings only.
+    auto cannotOpen = [path = *helpFile](const std::string& reason) {
+        reportFailure("Cannot open the manual " + path + ": " + reason + ".");
+    };
+    if (!DesktopServices::openDocument(*helpFile, cannotOpen)) cannotOpen("no program to open documents could be started");
 }

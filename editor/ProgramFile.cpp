@@ -157,8 +157,38 @@ std::optional<ProgramFile> ProgramFile::fromBytes(const unsigned char* data, std
     return file;
 }
 
-bool ProgramFile::writeFile(const std::string& path, std::string* whyNot) const {
-    if (path.empty()) return fail(whyNot, "no file name");
+namespace {
+
+// Where a save to path lands: a symbolic link is followed to its target (which need not exist
+// yet), so the link stays and the file it names gets the program.
+std::filesystem::path finalTarget(const std::filesystem::path& path, std::string* whyNot) {
+    std::filesystem::path target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(target, ec))) return target;
+        const std::filesystem::path next = std::filesystem::read_symlink(target, ec);
+        if (ec) {
+            fail(whyNot, "cannot read the link " + target.string() + ": " + ec.message());
+            return {};
+        }
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    fail(whyNot, "too many levels of symbolic links at " + path.string());
+    return {};
+}
+
+}  // namespace
+
+bool ProgramFile::writeFile(const std::string& requested, std::string* whyNot) const {
+    if (requested.empty()) return fail(whyNot, "no file name");
+    const std::filesystem::path target = finalTarget(requested, whyNot);
+    if (target.empty()) return false;
+    const std::string path = target.string();
+    std::error_code ec;
+    const std::filesystem::file_status existing = std::filesystem::status(target, ec);
+    const bool exists = std::filesystem::exists(existing);
+    if (std::filesystem::is_directory(existing)) return fail(whyNot, path + " is a folder");
+    if (exists && !std::filesystem::is_regular_file(existing)) return fail(whyNot, path + " is not a regular file");
     const std::vector<unsigned char> bytes = toBytes();
     std::random_device entropy;
     std::string temp;
@@ -178,8 +208,9 @@ bool ProgramFile::writeFile(const std::string& path, std::string* whyNot) const 
         std::remove(temp.c_str());
         return fail(whyNot, "cannot write " + temp + ": " + reason);
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    // A replaced file keeps who may read it.
+    if (exists) std::filesystem::permissions(temp, existing.permissions(), ec);
+    std::filesystem::rename(temp, target, ec);
     if (ec) {
         std::remove(temp.c_str());
         return fail(whyNot, "cannot replace " + path + ": " + ec.message());
@@ -188,6 +219,28 @@ bool ProgramFile::writeFile(const std::string& path, std::string* whyNot) const 
 }
 
 std::optional<ProgramFile> ProgramFile::readFile(const std::string& path, std::string* whyNot) {
+    // Only a regular file of at most a program's size: a FIFO or device would block the reader
+    // or never end.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) {
+        fail(whyNot, "cannot open: " + (ec ? ec.message() : std::string("no such file")));
+        return std::nullopt;
+    }
+    if (std::filesystem::is_directory(status)) {
+        fail(whyNot, "it is a folder");
+        return std::nullopt;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        fail(whyNot, "not a regular file");
+        return std::nullopt;
+    }
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    if (!ec && length > kFileBytes) {
+        fail(whyNot, "file is " + std::to_string(length) + " bytes, more than the " + std::to_string(kFileBytes) +
+                         " of a program file");
+        return std::nullopt;
+    }
     std::FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) {
         fail(whyNot, std::string("cannot open: ") + std::strerror(errno));

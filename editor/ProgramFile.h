@@ -34,8 +34,12 @@ public:
     // Nothing, with the reason in whyNot, unless the bytes are a valid program of this effect.
     static std::optional<ProgramFile> fromBytes(const unsigned char* data, std::size_t size, std::string* whyNot);
 
-    // Writes a temporary file beside path and renames it over path, so an interrupted save
-    // never leaves a half-written program behind.
+    // Writes a temporary file beside the file and renames it over, so an interrupted save never
+    // leaves a half-written program behind. A symbolic link is followed: its target, in the
+    // target's folder, gets the program and keeps its permissions. Folders and other files that
+    // are not regular are refused.
     bool writeFile(const std::string& path, std::string* whyNot) const;
+    // Reads only a regular file of at most kFileBytes; anything else (a folder, a FIFO, a device,
+    // a longer file) is refused without reading.
     static std::optional<ProgramFile> readFile(const std::string& path, std::string* whyNot);
 };

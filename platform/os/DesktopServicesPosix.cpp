@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -35,24 +36,50 @@ void keepModuleLoaded() {
     }
 }
 
-void waitForExit(pid_t pid) {
+// The opener's status: its exit code, -1 for any other end, kStatusLost when someone else reaped it.
+int waitForExit(pid_t pid) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return DesktopServices::kStatusLost;
     }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// xdg-open's documented exit codes.
+std::string openerFailure(int status) {
+    switch (status) {
+        case 1: return "xdg-open refused its arguments";
+        case 2: return "the file does not exist or cannot be read";
+        case 3: return "no program to show it was found";
+        case 4: return "the program to show it failed";
+        case -1: return "xdg-open was stopped";
+        default: return "xdg-open failed with status " + std::to_string(status);
+    }
+}
+
+// The desktop's dialog program: zenity, else kdialog, else none.
+std::string dialogProgram() {
+    if (DesktopServices::programOnPath("zenity")) return "zenity";
+    if (DesktopServices::programOnPath("kdialog")) return "kdialog";
+    return {};
 }
 
 }  // namespace
 
-bool DesktopServices::openDocument(const std::string& path) {
+bool DesktopServices::openDocument(const std::string& path, std::function<void(const std::string&)> onFailure) {
     if (path.empty()) return false;
     const std::vector<std::string> args{"xdg-open", path};
     std::vector<char*> argv = argvOf(args);
     keepModuleLoaded();
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv.data(), environ) != 0) return false;
-    // Collect the opener's exit status in the background so it leaves no zombie behind.
+    // Collect the opener's exit status in the background so it leaves no zombie behind, and pass
+    // on its failure: xdg-open may wait for the viewer, so nobody can wait for it here.
     try {
-        std::thread(waitForExit, pid).detach();
+        std::thread([pid, report = std::move(onFailure)] {
+            const int status = waitForExit(pid);
+            if (status != 0 && status != kStatusLost && report) report(openerFailure(status));
+        }).detach();
     } catch (...) {
         // No thread to spare: the child is reaped with the host process instead.
     }
@@ -120,8 +147,9 @@ int DesktopServices::runAndCapture(const std::vector<std::string>& args, std::st
 DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const std::string& title,
                                                         const std::string& suggestedPath,
                                                         const std::string& filterName, const std::string& pattern) {
+    const std::string program = dialogProgram();
     std::vector<std::string> args;
-    if (programOnPath("zenity")) {
+    if (program == "zenity") {
         args = {"zenity", "--file-selection", "--title=" + title,
                 "--file-filter=" + filterName + " (" + pattern + ") | " + pattern};
         if (mode == DialogMode::Save) {
@@ -129,7 +157,7 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
             args.emplace_back("--confirm-overwrite");
         }
         if (!suggestedPath.empty()) args.push_back("--filename=" + suggestedPath);
-    } else if (programOnPath("kdialog")) {
+    } else if (program == "kdialog") {
         args = {"kdialog", "--title", title, mode == DialogMode::Save ? "--getsavefilename" : "--getopenfilename",
                 suggestedPath.empty() ? std::string(".") : suggestedPath, pattern + "|" + filterName};
     } else {
@@ -141,17 +169,53 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
     // Both helpers print a name only for a choice, so without the status their output decides.
     if (status == kStatusLost) status = out.empty() ? 1 : 0;
     FileChoice choice;
-    if (status == 0) {
-        if (out.empty() || out.find('\n') != std::string::npos) {
-            choice.outcome = DialogOutcome::Cancelled;
-        } else {
-            choice.outcome = DialogOutcome::Chosen;
-            choice.path = out;
-        }
+    if (status == 0 && out.empty()) {
+        choice.outcome = DialogOutcome::Cancelled;
+    } else if (status == 0 && out.find('\n') == std::string::npos) {
+        choice.outcome = DialogOutcome::Chosen;
+        choice.path = out;
     } else if (status == 1) {
         choice.outcome = DialogOutcome::Cancelled;  // both helpers answer 1 for "closed without a choice"
+    } else {
+        // Killed, timed out (zenity answers 5), unable to start, or more than one name: no answer
+        // anyone may act on.
+        choice.outcome = DialogOutcome::Failed;
+        choice.failure = status == 0   ? program + " answered more than one file"
+                         : status < 0 ? program + " could not run or was stopped"
+                                      : program + " failed with status " + std::to_string(status);
     }
     return choice;
+}
+
+bool DesktopServices::showError(const std::string& title, const std::string& text) {
+    const std::string program = dialogProgram();
+    std::vector<std::string> args;
+    if (program == "zenity")
+        args = {"zenity", "--error", "--no-markup", "--title=" + title, "--text=" + text};
+    else if (program == "kdialog")
+        args = {"kdialog", "--title", title, "--error", text};
+    else
+        return false;
+    std::string out;
+    const int status = runAndCapture(args, out);
+    return status == 0 || status == kStatusLost;
+}
+
+DesktopServices::Answer DesktopServices::askYesNo(const std::string& title, const std::string& text) {
+    const std::string program = dialogProgram();
+    std::vector<std::string> args;
+    if (program == "zenity")
+        args = {"zenity", "--question", "--no-markup", "--title=" + title, "--text=" + text};
+    else if (program == "kdialog")
+        args = {"kdialog", "--title", title, "--warningyesno", text};
+    else
+        return Answer::Unavailable;
+    std::string out;
+    switch (runAndCapture(args, out)) {
+        case 0: return Answer::Yes;
+        case 1: return Answer::No;
+        default: return Answer::Failed;  // a lost status cannot tell yes from no
+    }
 }
 
 std::string DesktopServices::userConfigDirectory() {

@@ -2,16 +2,23 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <commdlg.h>
 #include <shellapi.h>
 
-bool DesktopServices::openDocument(const std::string& path) {
+bool DesktopServices::openDocument(const std::string& path, std::function<void(const std::string&)> onFailure) {
     if (path.empty()) return false;
-    // The shell's answer is not examined: a document it cannot open ends without a message.
-    ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // Values up to 32 are the shell's error codes.
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr,
+                                                                SW_SHOWNORMAL));
+    if (result <= 32 && onFailure) {
+        onFailure(result == SE_ERR_NOASSOC         ? "no program to show it was found"
+                  : result == SE_ERR_FNF || result == SE_ERR_PNF ? "the file does not exist"
+                                                  : "the shell failed with code " + std::to_string(result));
+    }
     return true;
 }
 
@@ -41,9 +48,23 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
         choice.outcome = DialogOutcome::Chosen;
         choice.path = file;
     } else {
-        choice.outcome = CommDlgExtendedError() == 0 ? DialogOutcome::Cancelled : DialogOutcome::Unavailable;
+        const DWORD error = CommDlgExtendedError();
+        choice.outcome = error == 0 ? DialogOutcome::Cancelled : DialogOutcome::Failed;
+        if (error != 0) choice.failure = "the file dialog failed with code " + std::to_string(error);
     }
     return choice;
+}
+
+bool DesktopServices::showError(const std::string& title, const std::string& text) {
+    return MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR | MB_SETFOREGROUND) != 0;
+}
+
+DesktopServices::Answer DesktopServices::askYesNo(const std::string& title, const std::string& text) {
+    switch (MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING | MB_SETFOREGROUND)) {
+        case IDYES: return Answer::Yes;
+        case IDNO: return Answer::No;
+        default: return Answer::Failed;
+    }
 }
 
 std::string DesktopServices::userConfigDirectory() {

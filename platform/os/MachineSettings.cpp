@@ -32,26 +32,35 @@ std::optional<std::string> MachineSettings::readFromFile(const std::string& path
     if (!in) return std::nullopt;
     const std::size_t nameLength = std::strlen(name);
     std::optional<std::string> found;
-    char line[kMaxLineBytes + 2];
-    while (std::fgets(line, sizeof line, in)) {
-        std::size_t length = std::strlen(line);
-        if (length > 0 && line[length - 1] != '\n' && !std::feof(in)) {
-            // Overlong line: skip the rest of it; it holds nothing usable.
-            int c;
-            while ((c = std::fgetc(in)) != EOF && c != '\n') {
-            }
+    // Lines are taken by their real length, so a NUL byte inside one is just a byte of it.
+    std::string line;
+    bool overlong = false;
+    bool atEnd = false;
+    while (!atEnd) {
+        const int c = std::fgetc(in);
+        atEnd = c == EOF;
+        if (!atEnd && c != '\n') {
+            if (line.size() < kMaxLineBytes)
+                line.push_back(static_cast<char>(c));
+            else
+                overlong = true;  // holds nothing usable; its rest is dropped
             continue;
         }
-        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) line[--length] = 0;
-        if (line[0] == '#' || length <= nameLength || line[nameLength] != '=') continue;
-        if (std::strncmp(line, name, nameLength) != 0) continue;
-        const std::size_t valueLength = length - nameLength - 1;
-        // The last entry for a name wins; an overlong one makes the name unusable, like a
-        // registry value that does not fit its buffer.
-        if (valueLength > kMaxValueBytes)
-            found.reset();
-        else
-            found.emplace(line + nameLength + 1, valueLength);
+        if (!overlong) {
+            while (!line.empty() && line.back() == '\r') line.pop_back();
+            if (!line.empty() && line[0] != '#' && line.size() > nameLength && line[nameLength] == '=' &&
+                line.compare(0, nameLength, name) == 0) {
+                const std::size_t valueLength = line.size() - nameLength - 1;
+                // The last entry for a name wins; an overlong value, or one with a NUL byte that no
+                // path can hold, makes the name unusable, like a registry value that does not fit.
+                if (valueLength > kMaxValueBytes || line.find('\0', nameLength + 1) != std::string::npos)
+                    found.reset();
+                else
+                    found.emplace(line, nameLength + 1, valueLength);
+            }
+        }
+        line.clear();
+        overlong = false;
     }
     std::fclose(in);
     if (found && found->empty()) return std::nullopt;

@@ -1,6 +1,22 @@
 #include "AudioEffectX.h"
 
+#include <cmath>
+#include <limits>
+
 #include "AEffEditor.h"
+
+namespace {
+
+// The host's float, truncated toward zero and held inside the integer range (NaN gives 0): a
+// plain conversion of 3e38 or NaN is undefined.
+VstInt32 saturatedInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0f) return std::numeric_limits<VstInt32>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<VstInt32>::min();
+    return static_cast<VstInt32>(value);
+}
+
+}  // namespace
 
 AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programs, VstInt32 params)
     : AudioEffect(master, programs, params) {}
@@ -26,10 +42,10 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         case effStartProcess: return startProcess();
         case effStopProcess: return stopProcess();
         case effEditKeyDown:
-            if (editor) return editor->onKeyDown(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)) ? 1 : 0;
+            if (editor) return editor->onKeyDown(index, static_cast<VstInt32>(value), saturatedInt(opt)) ? 1 : 0;
             return 0;
         case effEditKeyUp:
-            if (editor) return editor->onKeyUp(index, static_cast<VstInt32>(value), static_cast<VstInt32>(opt)) ? 1 : 0;
+            if (editor) return editor->onKeyUp(index, static_cast<VstInt32>(value), saturatedInt(opt)) ? 1 : 0;
             return 0;
         default: return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
     }

@@ -6,11 +6,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -94,7 +98,13 @@ TEST_F(DesktopServicesTest, ZenityChoiceCancelAndFailure) {
         {"echo '/home/u/my prog.fxp'", DesktopServices::DialogOutcome::Chosen, "/home/u/my prog.fxp"},
         {"exit 1", DesktopServices::DialogOutcome::Cancelled, ""},
         {"echo; exit 0", DesktopServices::DialogOutcome::Cancelled, ""},
-        {"exit 255", DesktopServices::DialogOutcome::Unavailable, ""},
+        // An installed dialog that gives no answer failed; only a desktop without one is
+        // "unavailable" (where the default file may be used).
+        {"exit 255", DesktopServices::DialogOutcome::Failed, ""},
+        {"exit 5", DesktopServices::DialogOutcome::Failed, ""},  // zenity's time-out
+        {"kill -9 $$", DesktopServices::DialogOutcome::Failed, ""},
+        {"echo /a.fxp; exit 3", DesktopServices::DialogOutcome::Failed, ""},
+        {"printf '/a.fxp\\n/b.fxp\\n'", DesktopServices::DialogOutcome::Failed, ""},
     };
     for (const auto& c : cases) {
         helper("zenity", c.body);
@@ -102,6 +112,7 @@ TEST_F(DesktopServicesTest, ZenityChoiceCancelAndFailure) {
                                                         "/home/u/x.fxp", "VST program", "*.fxp");
         EXPECT_EQ(choice.outcome, c.outcome) << c.body;
         EXPECT_EQ(choice.path, c.path) << c.body;
+        EXPECT_EQ(choice.failure.empty(), c.outcome != DesktopServices::DialogOutcome::Failed) << c.body;
     }
     const auto args = argsOf("zenity");
     EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--title=Load program",
@@ -154,6 +165,72 @@ TEST_F(DesktopServicesTest, KdialogWhenZenityIsMissing) {
 TEST_F(DesktopServicesTest, NoDialogProgramMeansUnavailable) {
     EXPECT_EQ(DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "t", "", "n", "*.fxp").outcome,
               DesktopServices::DialogOutcome::Unavailable);
+    EXPECT_FALSE(DesktopServices::showError("t", "x"));
+    EXPECT_EQ(DesktopServices::askYesNo("t", "x"), DesktopServices::Answer::Unavailable);
+}
+
+// Messages are plain text: a path with markup characters is shown as it is.
+TEST_F(DesktopServicesTest, ErrorBoxesAndQuestions) {
+    const std::string text = "Program not saved: /tmp/<a> & b.fxp";
+    helper("zenity", "exit 0");
+    EXPECT_TRUE(DesktopServices::showError("Tarvelo Meter", text));
+    EXPECT_EQ(argsOf("zenity"), (std::vector<std::string>{"--error", "--no-markup", "--title=Tarvelo Meter",
+                                                          "--text=" + text}));
+    const struct {
+        const char* body;
+        DesktopServices::Answer answer;
+    } answers[] = {{"exit 0", DesktopServices::Answer::Yes},
+                   {"exit 1", DesktopServices::Answer::No},
+                   {"exit 5", DesktopServices::Answer::Failed},
+                   {"kill -9 $$", DesktopServices::Answer::Failed}};
+    for (const auto& c : answers) {
+        helper("zenity", c.body);
+        EXPECT_EQ(DesktopServices::askYesNo("Tarvelo Meter", "Replace?"), c.answer) << c.body;
+    }
+    EXPECT_EQ(argsOf("zenity"), (std::vector<std::string>{"--question", "--no-markup", "--title=Tarvelo Meter",
+                                                          "--text=Replace?"}));
+    std::filesystem::remove(dir / "zenity");
+    helper("kdialog", "exit 1");
+    EXPECT_EQ(DesktopServices::askYesNo("T", "Replace?"), DesktopServices::Answer::No);
+    EXPECT_EQ(argsOf("kdialog"), (std::vector<std::string>{"--title", "T", "--warningyesno", "Replace?"}));
+    EXPECT_FALSE(DesktopServices::showError("T", "Oops"));
+    EXPECT_EQ(argsOf("kdialog"), (std::vector<std::string>{"--title", "T", "--error", "Oops"}));
+}
+
+// The opener's failure comes back with xdg-open's reason; success and a missing opener do not.
+TEST_F(DesktopServicesTest, OpenerFailureIsPassedOn) {
+    const struct {
+        const char* body;
+        const char* reason;
+    } cases[] = {{"exit 3", "no program to show it was found"},
+                 {"exit 2", "the file does not exist or cannot be read"},
+                 {"kill -9 $$", "xdg-open was stopped"}};
+    for (const auto& c : cases) {
+        helper("xdg-open", c.body);
+        // Shared with the reaper thread, which may outlive this loop when the test fails.
+        struct Report {
+            std::mutex lock;
+            std::string reason;
+        };
+        auto report = std::make_shared<Report>();
+        ASSERT_TRUE(DesktopServices::openDocument("/m.html", [report](const std::string& r) {
+            std::lock_guard<std::mutex> hold(report->lock);
+            report->reason = r;
+        }));
+        std::string reason;
+        for (int i = 0; i < 300 && reason.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard<std::mutex> hold(report->lock);
+            reason = report->reason;
+        }
+        EXPECT_EQ(reason, c.reason) << c.body;
+    }
+    auto called = std::make_shared<std::atomic<bool>>(false);
+    helper("xdg-open", "touch '" + (dir / "done").string() + "'");
+    ASSERT_TRUE(DesktopServices::openDocument("/m.html", [called](const std::string&) { *called = true; }));
+    ASSERT_TRUE(waitForFile(dir / "done"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(*called);
 }
 
 TEST_F(DesktopServicesTest, ConfigDirectoryFollowsXdg) {

@@ -1,5 +1,6 @@
 // The open editor: meter refresh, idle, clip lamps, readout clicks, menu actions, and a K-mode
 // change while audio runs.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "CAPluginClipButton.h"
@@ -225,15 +228,35 @@ protected:
     }
     void helper(const std::string& name, const std::string& body) {
         const auto p = dir / "bin" / name;
+        std::filesystem::remove(p);
         std::ofstream(p) << "#!/bin/sh\nPATH=/usr/bin:/bin\n" << body << "\n";
         chmod(p.c_str(), 0755);
     }
+    // A stand-in zenity: the file selection runs fileBody, a question runs questionBody, and
+    // error boxes and questions are recorded (all arguments, one per line) in "errors" and
+    // "questions".
+    void zenity(const std::string& fileBody, const std::string& questionBody = "exit 1") {
+        helper("zenity", "case \"$1\" in\n--error) printf '%s\\n' \"$@\" >> '" + (dir / "errors").string() +
+                             "';;\n--question) printf '%s\\n' \"$@\" >> '" + (dir / "questions").string() + "'; " +
+                             questionBody + ";;\n*) " + fileBody + ";;\nesac");
+    }
+    std::string recorded(const char* name) { return readAll(dir / name); }
     void choose(int32_t entry) {
         window->queuePopupChoice(entry);
         window->click(CPoint(130, 92), kLButton);
     }
     void expectNoActionChecks() {
         for (int32_t i = 2; i <= 4; ++i) EXPECT_FALSE(editor->getOptionMenu()->isCheckEntry(i)) << i;
+    }
+
+    static std::string readAll(const std::filesystem::path& p) {
+        std::string text;
+        if (std::FILE* in = std::fopen(p.c_str(), "rb")) {
+            char buffer[4096];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+            std::fclose(in);
+        }
+        return text;
     }
 
     std::filesystem::path dir;
@@ -328,6 +351,130 @@ TEST_F(MenuTest, ABadFileOrACancelChangesNothing) {
     choose(3);
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 5.0f);
     EXPECT_FALSE(std::filesystem::exists(dir / "config"));
+}
+
+// A dialog that is installed but gives no answer must neither save nor load the default file
+// (that one is for desktops without any dialog program), and the user is told.
+TEST_F(MenuTest, AFailingDialogSavesAndLoadsNothingAndSaysSo) {
+    const auto defaultFile = dir / "config" / "tarvelo-meter" / "TarveloMeter.fxp";
+    plugin->applyParameter(kParamOvers, 7.0f);
+    choose(3);  // no dialog program yet: the default file
+    ASSERT_TRUE(std::filesystem::exists(defaultFile));
+    const std::string saved = readAll(defaultFile);
+    for (const char* body : {"kill -9 $$", "exit 5", "exit 255"}) {
+        zenity(body);
+        std::filesystem::remove(dir / "errors");
+        plugin->applyParameter(kParamOvers, 3.0f);
+        ::testing::internal::CaptureStderr();
+        choose(3);
+        choose(2);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readAll(defaultFile), saved) << body;
+        EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 3.0f) << body;
+        const std::string errors = recorded("errors");
+        EXPECT_NE(errors.find("the program was not saved"), std::string::npos) << body << errors;
+        EXPECT_NE(errors.find("no program was loaded"), std::string::npos) << body << errors;
+        EXPECT_NE(err.find("The file dialog failed"), std::string::npos) << body << err;
+    }
+}
+
+// The dialog confirmed the name as typed; the name with ".fxp" added is asked about again.
+TEST_F(MenuTest, SaveAsksBeforeReplacingTheNameWithItsExtension) {
+    const auto song = dir / "song.fxp";
+    std::ofstream(song) << "keep me";
+    zenity("echo '" + (dir / "song").string() + "'", "exit 1");
+    choose(3);
+    EXPECT_EQ(readAll(song), "keep me");
+    EXPECT_NE(recorded("questions").find(song.string()), std::string::npos) << recorded("questions");
+    zenity("echo '" + (dir / "song").string() + "'", "exit 0");
+    choose(3);
+    EXPECT_EQ(std::filesystem::file_size(song), ProgramFile::kFileBytes);
+    EXPECT_FALSE(std::filesystem::exists(dir / "song"));
+    // A new name is not asked about.
+    std::filesystem::remove(dir / "questions");
+    zenity("echo '" + (dir / "fresh").string() + "'", "exit 1");
+    choose(3);
+    EXPECT_TRUE(std::filesystem::exists(dir / "fresh.fxp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "questions"));
+    expectNoActionChecks();
+}
+
+// Folders are refused, and every failed save is shown in an error box as well as on standard
+// error; a link is saved through, its target keeping its mode.
+TEST_F(MenuTest, SaveRefusesFoldersShowsFailuresAndWritesThroughLinks) {
+    std::filesystem::create_directories(dir / "folder");
+    const struct {
+        std::filesystem::path chosen;
+        const char* reason;
+    } failures[] = {{dir / "folder", "is a folder"}, {dir / "missing" / "x.fxp", "missing"}};
+    for (const auto& c : failures) {
+        zenity("echo '" + c.chosen.string() + "'");
+        std::filesystem::remove(dir / "errors");
+        ::testing::internal::CaptureStderr();
+        choose(3);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string errors = recorded("errors");
+        EXPECT_NE(errors.find("Program not saved"), std::string::npos) << c.chosen << errors;
+        EXPECT_NE(errors.find(c.reason), std::string::npos) << c.chosen << errors;
+        EXPECT_NE(err.find("Program not saved"), std::string::npos) << c.chosen << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "folder.fxp"));
+    EXPECT_TRUE(std::filesystem::is_empty(dir / "folder"));
+
+    std::filesystem::create_directories(dir / "real");
+    std::ofstream(dir / "real" / "p.fxp") << "old";
+    ASSERT_EQ(chmod((dir / "real" / "p.fxp").c_str(), 0640), 0);
+    std::filesystem::create_symlink(dir / "real" / "p.fxp", dir / "p.fxp");
+    zenity("echo '" + (dir / "p.fxp").string() + "'");
+    choose(3);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "p.fxp"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "real" / "p.fxp"), ProgramFile::kFileBytes);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "real" / "p.fxp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Loading a FIFO returns at once with a message; the watchdog plays the writer so that a load
+// that blocks fails the test instead of hanging it.
+TEST_F(MenuTest, LoadRefusesAFifoAtOnce) {
+    const auto fifo = dir / "pipe.fxp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    zenity("echo '" + fifo.string() + "'");
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done) return;
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    ::testing::internal::CaptureStderr();
+    choose(2);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    done = true;
+    watchdog.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_NE(recorded("errors").find("not a regular file"), std::string::npos) << recorded("errors");
+    EXPECT_NE(err.find(fifo.string()), std::string::npos) << err;
+}
+
+// Help that cannot show the manual (no browser: xdg-open answers 3) says so, naming the manual.
+TEST_F(MenuTest, HelpThatCannotOpenTheManualSaysSo) {
+    const auto settings = dir / "tarvelo-meter.conf";
+    const std::string manual = "/usr/share/doc/tarvelo-meter/manual/index.html";
+    std::ofstream(settings) << "Help_file=" << manual << "\n";
+    MachineSettings::overrideSystemFile(settings.string());
+    helper("xdg-open", "exit 3");
+    zenity("exit 1");
+    ::testing::internal::CaptureStderr();
+    choose(4);
+    const bool shown = eventually([&] { return recorded("errors").find(manual) != std::string::npos; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(shown) << recorded("errors");
+    EXPECT_NE(recorded("errors").find("no program to show it was found"), std::string::npos) << recorded("errors");
+    EXPECT_NE(err.find(manual), std::string::npos) << err;
+    expectNoActionChecks();
 }
 
 // Audio keeps publishing while the user flips the K scale, clears the readouts, the host idles

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -49,6 +51,26 @@ TEST_F(MachineSettingsTest, MissingStoreNameOrValueAnswersNothing) {
 TEST_F(MachineSettingsTest, AnOverlongLineDoesNotHideTheNextEntry) {
     write("Comment=" + std::string(5000, 'z') + "\nHelp_file=/m.html\n");
     EXPECT_EQ(MachineSettings(path.string()).helpFile(), "/m.html");
+}
+
+// A NUL byte is one byte of its line: it neither ends the line early nor hides the next one, and
+// no path holds one.
+TEST_F(MachineSettingsTest, NulBytesStayInsideTheirLine) {
+    using namespace std::string_literals;
+    const struct {
+        std::string text;
+        std::optional<std::string> help;
+    } cases[] = {
+        {"Comment=a\0b\nHelp_file=/m.html\n"s, "/m.html"},
+        {"\0\nHelp_file=/m.html\n"s, "/m.html"},
+        {"Help_file=/m.html\nHelp_file=/x\0y.html\n"s, std::nullopt},
+        {"Help_file=/x\0y.html\nHelp_file=/m.html"s, "/m.html"},
+        {"Help_file\0=/x.html\n"s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        write(c.text);
+        EXPECT_EQ(MachineSettings(path.string()).helpFile(), c.help) << c.text.size();
+    }
 }
 
 TEST_F(MachineSettingsTest, DefaultReaderUsesTheSystemFileUnlessOverridden) {

@@ -1,7 +1,13 @@
 #include "ProgramFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <cstdio>
 #include <cstring>
@@ -197,6 +203,74 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
+
+// A FIFO, a folder or a file longer than any program is refused before a byte is read: a reader
+// of a FIFO would wait for a writer for ever. The watchdog plays the writer so that a reader that
+// blocks ends the test instead of hanging it.
+TEST_F(ProgramFileTest, OnlyRegularFilesOfAProgramsSizeAreRead) {
+    const auto fifo = dir / "pipe.fxp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.fxp");
+    std::vector<unsigned char> longer = ProgramFile().toBytes();
+    longer.resize(1 << 20, 0);
+    writeBytes(dir / "long.fxp", longer);
+    const struct {
+        const char* name;
+        const char* reason;
+    } cases[] = {{"pipe.fxp", "not a regular file"}, {"folder.fxp", "folder"}, {"long.fxp", "1048576 bytes"}};
+    for (const auto& c : cases) {
+        std::atomic<bool> done{false};
+        std::thread watchdog([&] {
+            for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (done) return;
+            const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) close(fd);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        std::string why;
+        EXPECT_FALSE(ProgramFile::readFile((dir / c.name).string(), &why)) << c.name;
+        done = true;
+        watchdog.join();
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.name;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.name << ": " << why;
+    }
+}
+
+// Saving through a link writes the link's target, in the target's folder, keeping its mode; a
+// dangling link gets its target made. Folders and FIFOs are never replaced.
+TEST_F(ProgramFileTest, SaveFollowsLinksAndKeepsTheMode) {
+    std::filesystem::create_directories(dir / "real");
+    const auto target = dir / "real" / "t.fxp";
+    writeBytes(target, std::vector<unsigned char>(10, 'x'));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    std::filesystem::create_symlink("real/t.fxp", dir / "link.fxp");
+    std::filesystem::create_symlink(dir / "link.fxp", dir / "link2.fxp");
+    std::filesystem::create_symlink("real/new.fxp", dir / "dangling.fxp");
+    setAll({2.0f, 3.0f, 1.0f, 1.0f, 1.0f, 0.0f});
+    const ProgramFile program = ProgramFile::fromEffect(*effect);
+    std::string why;
+    for (const char* link : {"link.fxp", "link2.fxp", "dangling.fxp"}) {
+        ASSERT_TRUE(program.writeFile((dir / link).string(), &why)) << link << ": " << why;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir / link)) << link;
+    }
+    for (const auto& written : {target, dir / "real" / "new.fxp"}) {
+        const auto back = ProgramFile::readFile(written.string(), &why);
+        ASSERT_TRUE(back) << written << ": " << why;
+        EXPECT_EQ(back->values, program.values);
+    }
+    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read);
+    // No temporary left in either folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()), 2);
+
+    std::filesystem::create_directories(dir / "folder.fxp");
+    ASSERT_EQ(mkfifo((dir / "pipe.fxp").c_str(), 0600), 0);
+    for (const char* name : {"folder.fxp", "pipe.fxp"}) {
+        EXPECT_FALSE(program.writeFile((dir / name).string(), &why)) << name;
+        EXPECT_FALSE(std::filesystem::is_regular_file(dir / name)) << name;
+    }
+}
 
 TEST_F(ProgramFileTest, MissingFileIsReported) {
     std::string why;

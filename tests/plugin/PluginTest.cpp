@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -151,6 +152,31 @@ TEST_F(PluginFixture, CanDoClaimsOnlyTheStereoLayout) {
     for (const auto& c : cases) {
         std::vector<char> text(c.text, c.text + std::strlen(c.text) + 1);
         EXPECT_EQ(dispatch(effCanDo, 0, 0, text.data()), c.answer) << c.text;
+    }
+}
+
+// The modifiers arrive as the request's float; any float a host sends reaches the editor as an
+// integer held inside the range, NaN as none.
+TEST_F(PluginFixture, KeyModifiersOutsideTheIntegerRangeAreHeldAtItsEnds) {
+    const struct {
+        float opt;
+        const char* modifiers;
+    } cases[] = {{3.0f, "3"},
+                 {5.75f, "5"},
+                 {-2.5f, "-2"},
+                 {3e38f, "2147483647"},
+                 {2147483648.0f, "2147483647"},
+                 {-3e38f, "-2147483648"},
+                 {std::numeric_limits<float>::infinity(), "2147483647"},
+                 {-std::numeric_limits<float>::infinity(), "-2147483648"},
+                 {std::numeric_limits<float>::quiet_NaN(), "0"}};
+    AEffect* e = plugin->getAeffect();
+    for (const auto& c : cases) {
+        since();
+        e->dispatcher(e, effEditKeyDown, 'a', 7, nullptr, c.opt);
+        e->dispatcher(e, effEditKeyUp, 'a', 7, nullptr, c.opt);
+        const std::string tail = std::string("97,7,") + c.modifiers;
+        EXPECT_EQ(since(), (Log{"key down " + tail, "key up " + tail})) << c.opt;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "EffectFixture.h"
@@ -42,6 +43,22 @@ TEST_F(Robustness, ChunkRequestsWithoutChunks) {
     EXPECT_EQ(fx->dispatch(effSetChunk, 1, -5, blob.data()), 0);
     for (VstInt32 index = 0; index < 6; ++index) EXPECT_NE(fx->parameterText(effGetParamDisplay, index), "");
     EXPECT_EQ(fx->getParameter(0), 0.0f);
+}
+
+// Key requests carry the modifiers as a float; hosts send junk there. The editor takes no keys, so
+// the answer is 0, open or closed (the sanitizer build checks the conversion itself).
+TEST_F(Robustness, KeyRequestsWithAnyModifierFloat) {
+    for (bool open : {false, true}) {
+        if (open) {
+            ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, nullptr), 1);
+        }
+        for (float opt : {3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN(),
+                          std::numeric_limits<float>::infinity(), 1.0f}) {
+            EXPECT_EQ(fx->dispatch(effEditKeyDown, 'k', 1, nullptr, opt), 0) << opt;
+            EXPECT_EQ(fx->dispatch(effEditKeyUp, 'k', 1, nullptr, opt), 0) << opt;
+        }
+    }
+    fx->dispatch(effEditClose, 0, 0, nullptr);
 }
 
 TEST_F(Robustness, CanDoAnswers) {
