@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Every test: a release build (warnings as errors), then the whole suite again under
-# AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer.
+# AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, then the fuzz targets
+# (clang, libFuzzer) over their seed corpus.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
-presets=("${@:-release asan tsan}")
+presets=("${@:-release asan tsan fuzz}")
 status=0
 for preset in ${presets[*]}; do
   echo "=== $preset build ==="
