@@ -16,11 +16,6 @@ elseif(TVLM_SANITIZE STREQUAL "fuzzer")
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
-  # The engine marks its AVX2 variants with GCC's target pragmas, which clang ignores. This build
-  # finds faults and is never shipped, so all of it may use AVX2 and FMA (the fuzzing machine's).
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64|amd64")
-    add_compile_options(-mavx2 -mfma -Wno-unknown-pragmas)
-  endif()
 elseif(NOT TVLM_SANITIZE STREQUAL "")
   message(FATAL_ERROR "TVLM_SANITIZE must be empty, 'address', 'thread' or 'fuzzer'")
 endif()
