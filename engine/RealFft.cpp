@@ -2,132 +2,9 @@
 
 #include <cmath>
 
-#if defined(__GNUC__) && (defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__)))
-#define TVLM_FFT_X86 1
-#include <immintrin.h>
-#else
-#define TVLM_FFT_X86 0
-#endif
+#include "RealFftKernels.h"
 
 namespace {
-
-// What the passes need of one transform object.
-struct FftPlan {
-    int half;    // M = N/2 complex points
-    int passes;  // radix-4 passes, plus one radix-2 pass when M is not a power of four
-    double* buffer;
-    const double* stageTwiddles;
-    const double* splitTwiddles;
-};
-
-namespace generic {
-using V = double;
-constexpr int W = 1;
-inline V load(const double* p) { return *p; }
-inline void store(double* p, V v) { *p = v; }
-inline V splat(double d) { return d; }
-inline V add(V a, V b) { return a + b; }
-inline V sub(V a, V b) { return a - b; }
-inline V mul(V a, V b) { return a * b; }
-inline V madd(V a, V b, V c) { return a * b + c; }
-inline V msub(V a, V b, V c) { return a * b - c; }
-inline V reverse(V v) { return v; }
-inline void loadInterleaved(const double* p, V& re, V& im) {
-    re = p[0];
-    im = p[1];
-}
-inline void storeInterleaved(double* p, V re, V im) {
-    p[0] = re;
-    p[1] = im;
-}
-inline void store4Interleaved(double* p, V a, V b, V c, V d) {
-    p[0] = a;
-    p[1] = b;
-    p[2] = c;
-    p[3] = d;
-}
-#include "RealFftPasses.inc"
-}  // namespace generic
-
-#if TVLM_FFT_X86
-namespace sse2 {
-using V = __m128d;
-constexpr int W = 2;
-inline V load(const double* p) { return _mm_loadu_pd(p); }
-inline void store(double* p, V v) { _mm_storeu_pd(p, v); }
-inline V splat(double d) { return _mm_set1_pd(d); }
-inline V add(V a, V b) { return _mm_add_pd(a, b); }
-inline V sub(V a, V b) { return _mm_sub_pd(a, b); }
-inline V mul(V a, V b) { return _mm_mul_pd(a, b); }
-inline V madd(V a, V b, V c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
-inline V msub(V a, V b, V c) { return _mm_sub_pd(_mm_mul_pd(a, b), c); }
-inline V reverse(V v) { return _mm_shuffle_pd(v, v, 1); }
-inline void loadInterleaved(const double* p, V& re, V& im) {
-    const V a = load(p), b = load(p + 2);
-    re = _mm_unpacklo_pd(a, b);
-    im = _mm_unpackhi_pd(a, b);
-}
-inline void storeInterleaved(double* p, V re, V im) {
-    store(p, _mm_unpacklo_pd(re, im));
-    store(p + 2, _mm_unpackhi_pd(re, im));
-}
-inline void store4Interleaved(double* p, V a, V b, V c, V d) {
-    store(p, _mm_unpacklo_pd(a, b));
-    store(p + 2, _mm_unpacklo_pd(c, d));
-    store(p + 4, _mm_unpackhi_pd(a, b));
-    store(p + 6, _mm_unpackhi_pd(c, d));
-}
-#include "RealFftPasses.inc"
-}  // namespace sse2
-
-// Everything defined in this region, and only that, may use AVX2 and FMA; it runs only after the
-// processor has been asked. The fused multiply-adds make it about 5 % faster and leave its values a
-// rounding apart from the other paths', which only the calibration noise sees.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2,fma")
-#endif
-namespace avx2 {
-using V = __m256d;
-constexpr int W = 4;
-inline V load(const double* p) { return _mm256_loadu_pd(p); }
-inline void store(double* p, V v) { _mm256_storeu_pd(p, v); }
-inline V splat(double d) { return _mm256_set1_pd(d); }
-inline V add(V a, V b) { return _mm256_add_pd(a, b); }
-inline V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-inline V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-inline V madd(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
-inline V msub(V a, V b, V c) { return _mm256_fmsub_pd(a, b, c); }
-inline V reverse(V v) { return _mm256_permute4x64_pd(v, 0x1B); }
-inline void loadInterleaved(const double* p, V& re, V& im) {
-    const V a = load(p), b = load(p + 4);  // r0 i0 r1 i1, r2 i2 r3 i3
-    re = _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8);
-    im = _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8);
-}
-inline void storeInterleaved(double* p, V re, V im) {
-    const V lo = _mm256_unpacklo_pd(re, im);  // r0 i0 r2 i2
-    const V hi = _mm256_unpackhi_pd(re, im);  // r1 i1 r3 i3
-    store(p, _mm256_permute2f128_pd(lo, hi, 0x20));
-    store(p + 4, _mm256_permute2f128_pd(lo, hi, 0x31));
-}
-inline void store4Interleaved(double* p, V a, V b, V c, V d) {
-    const V ab0 = _mm256_unpacklo_pd(a, b), ab1 = _mm256_unpackhi_pd(a, b);
-    const V cd0 = _mm256_unpacklo_pd(c, d), cd1 = _mm256_unpackhi_pd(c, d);
-    store(p, _mm256_permute2f128_pd(ab0, cd0, 0x20));
-    store(p + 4, _mm256_permute2f128_pd(ab1, cd1, 0x20));
-    store(p + 8, _mm256_permute2f128_pd(ab0, cd0, 0x31));
-    store(p + 12, _mm256_permute2f128_pd(ab1, cd1, 0x31));
-}
-#include "RealFftPasses.inc"
-}  // namespace avx2
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-#endif  // TVLM_FFT_X86
 
 // Below this length the vector passes would be narrower than their registers.
 constexpr int kMinVectorLength = 32;
@@ -147,38 +24,18 @@ int passCount(int half) {
 
 }  // namespace
 
-bool RealFft::isSupported(Isa isa) {
-    switch (isa) {
-        case Isa::generic:
-            return true;
-#if TVLM_FFT_X86
-        case Isa::sse2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("sse2");
-        case Isa::avx2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-#else
-        default:
-            return false;
-#endif
-    }
-    return false;
-}
+RealFft::RealFft(int n) : RealFft(n, widestInstructionSet()) {}
 
-RealFft::Isa RealFft::bestIsa() {
-    if (isSupported(Isa::avx2)) return Isa::avx2;
-    if (isSupported(Isa::sse2)) return Isa::sse2;
-    return Isa::generic;
-}
-
-RealFft::RealFft(int n) : RealFft(n, bestIsa()) {}
-
-RealFft::RealFft(int requestedLength, Isa requested)
+RealFft::RealFft(int requestedLength, InstructionSet requested)
     : sqrt2Half(0.0),
       length(powerOfTwoLength(requestedLength)),
       bitCount(0),
-      isa(isSupported(requested) ? requested : bestIsa()) {
+      set(processorHas(requested) ? requested : widestInstructionSet()) {
+    // Short transforms run the portable passes whatever the set.
+    const FftKernels kernels = fftKernels(length >= kMinVectorLength ? set : InstructionSet::portable);
+    forwardPasses = kernels.forward;
+    inversePasses = kernels.inverse;
+    scalePass = kernels.scale;
     const int n = length;
     bitCount = static_cast<int>(std::floor(std::log(static_cast<double>(n)) / std::log(2.0) + 0.5));
 
@@ -281,13 +138,7 @@ void RealFft::doFft(double* f, const double* x) {
     }
     const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(),
                        splitTwiddles.get()};
-#if TVLM_FFT_X86
-    if (n >= kMinVectorLength) {
-        if (isa == Isa::avx2) return avx2::forward(plan, f, x);
-        if (isa == Isa::sse2) return sse2::forward(plan, f, x);
-    }
-#endif
-    generic::forward(plan, f, x);
+    forwardPasses(plan, f, x);
 }
 
 void RealFft::doIfft(const double* f, double* x) {
@@ -312,22 +163,9 @@ void RealFft::doIfft(const double* f, double* x) {
     }
     const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(),
                        splitTwiddles.get()};
-#if TVLM_FFT_X86
-    if (n >= kMinVectorLength) {
-        if (isa == Isa::avx2) return avx2::inverse(plan, f, x);
-        if (isa == Isa::sse2) return sse2::inverse(plan, f, x);
-    }
-#endif
-    generic::inverse(plan, f, x);
+    inversePasses(plan, f, x);
 }
 
 void RealFft::rescale(double* x) const {
-    const double scale = 1.0 / length;
-#if TVLM_FFT_X86
-    if (length >= kMinVectorLength) {
-        if (isa == Isa::avx2) return avx2::scale(x, length, scale);
-        if (isa == Isa::sse2) return sse2::scale(x, length, scale);
-    }
-#endif
-    generic::scale(x, length, scale);
+    scalePass(x, length, 1.0 / length);
 }

@@ -6,16 +6,18 @@
 #include <cstdint>
 #include <memory>
 
+#include "InstructionSet.h"
+
+struct FftPlan;
+
 class RealFft {
 public:
-    // Butterfly code paths; the constructor picks the widest the processor runs.
-    enum class Isa { generic, sse2, avx2 };
-
     // A length that is not a power of two is taken down to the next one (and to at least 1);
     // getLength tells the size the transforms use.
     explicit RealFft(int length);
-    // Forces a code path (tests, benchmarks); one the processor lacks falls back to the best it has.
-    RealFft(int length, Isa isa);
+    // The passes of one instruction set (tests, benchmarks), or the widest the processor runs when
+    // it lacks that one (getInstructionSet tells which; the tests skip such a set).
+    RealFft(int length, InstructionSet set);
     ~RealFft();
 
     RealFft(const RealFft&) = delete;
@@ -33,10 +35,7 @@ public:
     const std::int32_t* getBitReversal() const { return bitReversal.get(); }
     // Null when the length is 8 or less.
     const double* getCosTable() const { return cosTable.get(); }
-    Isa getIsa() const { return isa; }
-
-    static bool isSupported(Isa isa);
-    static Isa bestIsa();
+    InstructionSet getInstructionSet() const { return set; }
 
 private:
     // cos(2*pi*k/N) and sin(2*pi*k/N) from the tables, for any k >= 0.
@@ -56,5 +55,9 @@ private:
     // for the real split (real run, then imaginary run).
     std::unique_ptr<double[]> stageTwiddles;
     std::unique_ptr<double[]> splitTwiddles;
-    Isa isa;
+    InstructionSet set;
+    // The set's passes (RealFftKernels.h), chosen once by the constructor.
+    void (*forwardPasses)(const FftPlan& plan, double* f, const double* x);
+    void (*inversePasses)(const FftPlan& plan, const double* f, double* x);
+    void (*scalePass)(double* x, int n, double factor);
 };

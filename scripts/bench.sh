@@ -15,3 +15,6 @@ if [ -x build/release/bench/editor/tvlm_editor_x11_load ]; then
   echo "=== build/release/bench/editor/tvlm_editor_x11_load ==="
   build/release/bench/editor/tvlm_editor_x11_load
 fi
+# The metering loop against the x42 K20 stereo meter, same core, same run, with the ratio.
+echo "=== metering against x42 K20 stereo ==="
+bash scripts/bench-x42.sh build/release/bench/engine/tvlm_engine_bench

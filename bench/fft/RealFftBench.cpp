@@ -23,9 +23,9 @@ std::vector<double> noise() {
     return v;
 }
 
-void runRealFft(benchmark::State& state, RealFft::Isa isa) {
+void runRealFft(benchmark::State& state, InstructionSet isa) {
     RealFft fft(kLength, isa);
-    if (fft.getIsa() != isa) {
+    if (fft.getInstructionSet() != isa) {
         state.SkipWithError("instruction set not on this processor");
         return;
     }
@@ -42,14 +42,14 @@ void runRealFft(benchmark::State& state, RealFft::Isa isa) {
 }
 
 // The path the product picks on this processor.
-void BM_RealFft2048(benchmark::State& state) { runRealFft(state, RealFft::bestIsa()); }
+void BM_RealFft2048(benchmark::State& state) { runRealFft(state, widestInstructionSet()); }
 BENCHMARK(BM_RealFft2048);
 
-void BM_RealFft2048_generic(benchmark::State& state) { runRealFft(state, RealFft::Isa::generic); }
-BENCHMARK(BM_RealFft2048_generic);
-void BM_RealFft2048_sse2(benchmark::State& state) { runRealFft(state, RealFft::Isa::sse2); }
+void BM_RealFft2048_portable(benchmark::State& state) { runRealFft(state, InstructionSet::portable); }
+BENCHMARK(BM_RealFft2048_portable);
+void BM_RealFft2048_sse2(benchmark::State& state) { runRealFft(state, InstructionSet::sse2); }
 BENCHMARK(BM_RealFft2048_sse2);
-void BM_RealFft2048_avx2(benchmark::State& state) { runRealFft(state, RealFft::Isa::avx2); }
+void BM_RealFft2048_avx2(benchmark::State& state) { runRealFft(state, InstructionSet::avx2); }
 BENCHMARK(BM_RealFft2048_avx2);
 
 #if TVLM_HAVE_FFTW

@@ -30,7 +30,7 @@ void operator delete[](void* p, std::size_t) noexcept { ::operator delete(p); }
 namespace {
 
 TEST(RealFftAllocation, TransformsAllocateNothing) {
-    for (RealFft::Isa isa : {RealFft::Isa::generic, RealFft::Isa::sse2, RealFft::Isa::avx2}) {
+    for (InstructionSet isa : {InstructionSet::portable, InstructionSet::sse2, InstructionSet::avx2}) {
         for (int n = 1; n <= 4096; n *= 2) {
             const long constructed = allocations.load();
             RealFft fft(n, isa);

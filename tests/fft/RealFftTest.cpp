@@ -14,11 +14,11 @@
 
 namespace {
 
-using Isa = RealFft::Isa;
+using Isa = InstructionSet;
 
 std::string isaName(Isa isa) {
     switch (isa) {
-        case Isa::generic: return "generic";
+        case Isa::portable: return "portable";
         case Isa::sse2: return "sse2";
         case Isa::avx2: return "avx2";
     }
@@ -28,7 +28,7 @@ std::string isaName(Isa isa) {
 }  // namespace
 
 // Found by argument-dependent lookup, so parameter values print as names.
-void PrintTo(RealFft::Isa isa, std::ostream* os) { *os << isaName(isa); }
+void PrintTo(InstructionSet isa, std::ostream* os) { *os << isaName(isa); }
 
 namespace {
 
@@ -99,7 +99,7 @@ std::vector<double> naiveInverse(const std::vector<double>& f) {
     return x;
 }
 
-std::vector<Isa> allIsas() { return {Isa::generic, Isa::sse2, Isa::avx2}; }
+std::vector<Isa> allIsas() { return {Isa::portable, Isa::sse2, Isa::avx2}; }
 
 std::vector<int> allLengths() {
     std::vector<int> v;
@@ -115,7 +115,7 @@ protected:
     static constexpr int kGuardCount = 8;
 
     void SetUp() override {
-        if (!RealFft::isSupported(isa())) GTEST_SKIP() << isaName(isa()) << " not on this processor";
+        if (!processorHas(isa())) GTEST_SKIP() << isaName(isa()) << " not on this processor";
         fft = std::make_unique<RealFft>(n(), isa());
     }
 
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(AllPaths, RealFftCase,
                          caseName);
 
 TEST_P(RealFftCase, ForcedPathIsKept) {
-    EXPECT_EQ(fft->getIsa(), isa());
+    EXPECT_EQ(fft->getInstructionSet(), isa());
     EXPECT_EQ(fft->getLength(), n());
 }
 
@@ -366,10 +366,10 @@ TEST(RealFftLength, OtherLengthsAreTakenDownToAPowerOfTwo) {
 TEST(RealFftPaths, UnsupportedRequestFallsBackToTheBest) {
     for (Isa isa : allIsas()) {
         RealFft fft(2048, isa);
-        EXPECT_TRUE(RealFft::isSupported(fft.getIsa()));
-        EXPECT_EQ(fft.getIsa(), RealFft::isSupported(isa) ? isa : RealFft::bestIsa());
+        EXPECT_TRUE(processorHas(fft.getInstructionSet()));
+        EXPECT_EQ(fft.getInstructionSet(), processorHas(isa) ? isa : widestInstructionSet());
     }
-    EXPECT_EQ(RealFft(64).getIsa(), RealFft::bestIsa());
+    EXPECT_EQ(RealFft(64).getInstructionSet(), widestInstructionSet());
 }
 
 }  // namespace
