@@ -1,8 +1,11 @@
 // tvlm-render: plays a built-in stereo programme through the effect with its editor open on the
 // headless backend, idling it as a host would, and writes the window to a PNG file.
 //
-//   tvlm-render [--scale plain|K20|K14|K12] [--seconds S] [--out FILE]
+//   tvlm-render [--scale plain|K20|K14|K12] [--method RMS|LeqA] [--sine HZ] [--seconds S] [--out FILE]
+//
+// --sine plays a steady sine at -6 dBFS on both channels instead of the programme.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,7 +27,9 @@ VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, fl
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: tvlm-render [--scale plain|K20|K14|K12] [--seconds S] [--out FILE]\n");
+    std::fprintf(stderr,
+                 "usage: tvlm-render [--scale plain|K20|K14|K12] [--method RMS|LeqA] [--sine HZ] [--seconds S] "
+                 "[--out FILE]\n");
     return 2;
 }
 
@@ -33,6 +38,8 @@ int usage() {
 int main(int argc, char** argv) {
     std::string out = "tarvelo-meter.png";
     float kxx = 0.0f;
+    float method = 2.0f;  // Leq(A), program 0's
+    double sineHz = 0.0;  // 0: the programme
     double seconds = 3.0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -41,6 +48,17 @@ int main(int argc, char** argv) {
         } else if (arg == "--seconds" && i + 1 < argc) {
             seconds = std::atof(argv[++i]);
             if (!(seconds > 0.0 && seconds < 600.0)) return usage();
+        } else if (arg == "--method" && i + 1 < argc) {
+            const std::string m = argv[++i];
+            if (m == "RMS")
+                method = 1.0f;
+            else if (m == "LeqA")
+                method = 2.0f;
+            else
+                return usage();
+        } else if (arg == "--sine" && i + 1 < argc) {
+            sineHz = std::atof(argv[++i]);
+            if (!(sineHz > 0.0 && sineHz < 22050.0)) return usage();
         } else if (arg == "--scale" && i + 1 < argc) {
             const std::string s = argv[++i];
             if (s == "plain")
@@ -66,6 +84,7 @@ int main(int argc, char** argv) {
     plugin->dispatcher(effSetBlockSize, 0, kBlock, nullptr, 0.0f);
     plugin->dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
     plugin->applyParameter(kParamKxx, kxx);
+    plugin->applyParameter(kParamMethod, method);
     if (plugin->dispatcher(effEditOpen, 0, 0, nullptr, 0.0f) == 0) {
         std::fprintf(stderr, "tvlm-render: the editor did not open\n");
         return 1;
@@ -79,6 +98,12 @@ int main(int argc, char** argv) {
 
     // Audio in real time on its own thread, as a host's audio thread would run it.
     Programme programme(kRate);
+    long sineFrame = 0;
+    const auto renderSine = [&](float* left, float* right, int frames) {
+        for (int i = 0; i < frames; ++i, ++sineFrame)
+            left[i] = right[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * sineHz *
+                                                                   static_cast<double>(sineFrame) / static_cast<double>(kRate)));
+    };
     std::thread audio([&] {
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);
         float* ins[2] = {inL.data(), inR.data()};
@@ -87,7 +112,10 @@ int main(int argc, char** argv) {
         const long blocks = static_cast<long>(seconds * static_cast<double>(kRate) / kBlock);
         auto next = std::chrono::steady_clock::now();
         for (long b = 0; b < blocks; ++b) {
-            programme.render(inL.data(), inR.data(), kBlock);
+            if (sineHz > 0.0)
+                renderSine(inL.data(), inR.data(), kBlock);
+            else
+                programme.render(inL.data(), inR.data(), kBlock);
             effect->processReplacing(effect, ins, outs, kBlock);
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(blockTime);
             std::this_thread::sleep_until(next);
