@@ -1,0 +1,30 @@
+// EBU R128 loudness of a stereo stream through libebur128: integrated loudness, loudness range and
+// true peak, fed block by block.
+#pragma once
+
+#include <vector>
+
+#include <ebur128.h>
+
+class LoudnessR128 {
+public:
+    struct Result {
+        double integratedLufs;  // -inf when every block is gated out (silence)
+        double rangeLu;
+        double truePeak[2];     // linear, per channel
+    };
+
+    LoudnessR128() = default;
+    ~LoudnessR128();
+    LoudnessR128(const LoudnessR128&) = delete;
+    LoudnessR128& operator=(const LoudnessR128&) = delete;
+
+    // False when libebur128 refuses the rate.
+    bool start(int sampleRate, int maxBlockFrames);
+    bool add(const float* left, const float* right, int frames);
+    bool finish(Result& result);
+
+private:
+    ebur128_state* state = nullptr;
+    std::vector<float> interleaved;
+};
