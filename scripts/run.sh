@@ -1,17 +1,23 @@
 #!/usr/bin/env bash
 # Main job: set up, build the plug-in, load it in our command-line host with a built-in test signal,
-# and render the editor after processing that signal to build/release/editor.png.
+# render the editor after processing that signal to build/release/editor.png, and analyse the
+# host's test signal from a WAV file with tvlm-analyse (report, plot in build/release/analysis.png).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
 cmake --preset release >/dev/null
-cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render tvlm_package_docs >/dev/null
+cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render tvlm_package_docs \
+  tvlm-analyse tvlm-write-test-signal >/dev/null
 echo
 ./build/release/tools/tvlm-host/tvlm-host --module ./build/release/TarveloMeter.so
 echo
 ./build/release/tools/tvlm-render/tvlm-render --out ./build/release/editor.png "$@"
+echo
+./build/release/tools/tvlm-analyse/tvlm-write-test-signal ./build/release/test-signal.wav 10
+./build/release/tools/tvlm-analyse/tvlm-analyse --scale K20 --plot ./build/release/analysis.png \
+  ./build/release/test-signal.wav
 echo "Plug-in: $root/build/release/TarveloMeter.so"
 (cd build/release && cpack >/dev/null)
 echo "Debian package: $root/build/release/tarvelo-meter_2.0.0_amd64.deb"

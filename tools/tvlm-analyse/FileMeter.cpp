@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "APlugin.h"
-#include "APluginEditor.h"
 #include "APluginEngine.h"
 #include "LevelHistory.h"
+#include "ParameterIndex.h"
 
 namespace {
 
@@ -18,23 +17,22 @@ constexpr std::int64_t kClockBase = 1000000000;
 
 std::int64_t fileClock() { return kClockBase + fileSeconds; }
 
-VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float) {
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 }  // namespace
 
-FileMeter::FileMeter(const MeterSettings& settings, int sampleRate, LevelHistory* historyIn)
-    : effect(std::make_unique<APlugin>(hostCallback)), history(historyIn), rate(sampleRate) {
-    effect->setSampleRate(static_cast<float>(sampleRate));
-    effect->setBlockSize(settings.blockFrames);
-    effect->applyParameter(kParamKxx, settings.kxx);
-    effect->applyParameter(kParamMethod, settings.leqA ? 2.0f : 1.0f);
-    effect->applyParameter(kParamOvers, static_cast<float>(settings.oversLength - 1));
-    effect->applyParameter(kParamPeakhold, settings.peakHold ? 1.0f : 0.0f);
-    effect->getEngine()->setClock(&fileClock);
+FileMeter::FileMeter(const MeterSettings& meterSettings, int sampleRate, LevelHistory* historyIn)
+    : history(historyIn), rate(sampleRate) {
+    engine = std::make_unique<APluginEngine>(static_cast<EngineDisplay*>(this));
+    // As the effect sets up its engine: every parameter once, in order, then a reset.
+    const float values[kParamNoiseType + 1] = {0.0f,
+                                      static_cast<float>(meterSettings.oversLength - 1),
+                                      meterSettings.kxx,
+                                      meterSettings.leqA ? 2.0f : 1.0f,
+                                      meterSettings.peakHold ? 1.0f : 0.0f,
+                                      1.0f};
+    for (int i = 0; i <= kParamNoiseType; ++i) engine->parameterChanged(i, values[i]);
+    engine->setClock(&fileClock);
     fileSeconds = 0;
-    effect->resume();
+    engine->reset();
 }
 
 FileMeter::~FileMeter() = default;
@@ -43,9 +41,9 @@ void FileMeter::process(float* left, float* right, int frames) {
     if (frames <= 0) return;
     fileSeconds = static_cast<std::int64_t>(static_cast<double>(position) / rate);
     float* channels[2] = {left, right};
-    effect->processReplacing(channels, channels, frames);
+    engine->process(channels, channels, frames);
 
-    MeterReadings& r = effect->getPluginEditor()->meterReadings;
+    MeterReadings& r = readings;
     const double time = static_cast<double>(position) / rate;
     for (int m = 0; m < 4; ++m) {
         const std::int32_t level = r.maxLevel[m].load(std::memory_order_relaxed);

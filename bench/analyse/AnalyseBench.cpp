@@ -1,0 +1,146 @@
+// tvlm-analyse's speed on a 10-minute 44.1 kHz 24-bit stereo WAV (made once, streamed to a
+// temporary file), with and without EBU R128, beside its parts alone in the same run: libsndfile
+// decoding and libebur128 measuring. "realtime" is seconds of audio per second of work. A
+// 1-minute file analysed first shows that memory does not grow with length (maxrss_kb, the
+// process's high-water mark after each run).
+#include <benchmark/benchmark.h>
+#include <sndfile.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "AnalyseOptions.h"
+#include "AudioFileReader.h"
+#include "FileAnalyser.h"
+#include "LoudnessR128.h"
+#include "ProgressBar.h"
+
+namespace {
+
+constexpr int kRate = 44100;
+
+// Something music-like: two detuned chords, a slow swell and a little noise, below full scale.
+std::string makeFile(double seconds) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("tvlm-analyse-bench-" + std::to_string(::getpid()) + "-" +
+                               std::to_string(static_cast<int>(seconds)) + ".wav"))
+                                 .string();
+    SF_INFO info{};
+    info.samplerate = kRate;
+    info.channels = 2;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
+    SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
+    if (!f) return {};
+    std::vector<int> block(2 * 4096);
+    unsigned seed = 1;
+    const auto total = static_cast<std::int64_t>(seconds * kRate);
+    for (std::int64_t n = 0; n < total;) {
+        const int count = static_cast<int>(std::min<std::int64_t>(4096, total - n));
+        for (int i = 0; i < count; ++i, ++n) {
+            const double t = static_cast<double>(n) / kRate;
+            const double swell = 0.6 + 0.4 * std::sin(2.0 * std::numbers::pi * 0.1 * t);
+            seed = seed * 1664525u + 1013904223u;
+            const double noise = (static_cast<double>(seed >> 8) / 8388608.0 - 1.0) * 0.02;
+            double l = noise, r = -noise;
+            for (double f0 : {220.0, 277.18, 329.63}) {
+                l += 0.2 * swell * std::sin(2.0 * std::numbers::pi * f0 * t);
+                r += 0.2 * swell * std::sin(2.0 * std::numbers::pi * f0 * 1.002 * t);
+            }
+            block[static_cast<std::size_t>(2 * i)] = static_cast<int>(std::lround(l * 2147483648.0 * 0.9));
+            block[static_cast<std::size_t>(2 * i + 1)] = static_cast<int>(std::lround(r * 2147483648.0 * 0.9));
+        }
+        sf_writef_int(f, block.data(), count);
+    }
+    sf_close(f);
+    return path;
+}
+
+struct Files {
+    std::string oneMinute = makeFile(60.0);
+    std::string tenMinutes = makeFile(600.0);
+    ~Files() {
+        std::error_code ignored;
+        std::filesystem::remove(oneMinute, ignored);
+        std::filesystem::remove(tenMinutes, ignored);
+    }
+};
+
+const Files& files() {
+    static Files f;
+    return f;
+}
+
+long maxRssKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void report(benchmark::State& state, double seconds) {
+    state.counters["realtime"] =
+        benchmark::Counter(seconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["maxrss_kb"] = static_cast<double>(maxRssKb());
+}
+
+void analyse(benchmark::State& state, const std::string& file, double seconds, bool r128) {
+    AnalyseOptions options;
+    options.r128 = r128;
+    options.quiet = true;
+    ProgressBar progress(false);
+    FileAnalyser analyser(options, progress);
+    for (auto _ : state) {
+        const FileReport r = analyser.analyse(file, 1);
+        if (!r.ok) state.SkipWithError(r.error.c_str());
+        benchmark::DoNotOptimize(r.meter.maxLevel[0]);
+    }
+    report(state, seconds);
+}
+
+void BM_AnalyseOneMinute(benchmark::State& state) { analyse(state, files().oneMinute, 60.0, true); }
+void BM_AnalyseR128(benchmark::State& state) { analyse(state, files().tenMinutes, 600.0, true); }
+void BM_AnalyseNoR128(benchmark::State& state) { analyse(state, files().tenMinutes, 600.0, false); }
+
+// libsndfile alone: the decoding every analysis pays.
+void BM_ReadOnly(benchmark::State& state) {
+    std::vector<float> left(512), right(512);
+    for (auto _ : state) {
+        AudioFileReader reader;
+        if (!reader.open(files().tenMinutes, {}, 512)) state.SkipWithError(reader.error().c_str());
+        int frames = 0;
+        while (reader.read(left.data(), right.data(), frames) && frames > 0) benchmark::DoNotOptimize(left[0]);
+    }
+    report(state, 600.0);
+}
+
+// libebur128 alone on one block fed again and again: its share of the R128 analysis.
+void BM_R128Only(benchmark::State& state) {
+    std::vector<float> left(512), right(512);
+    for (std::size_t i = 0; i < 512; ++i) {
+        left[i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
+        right[i] = static_cast<float>(0.2 * std::sin(0.07 * static_cast<double>(i)));
+    }
+    const std::int64_t blocks = 600LL * kRate / 512;
+    for (auto _ : state) {
+        LoudnessR128 loudness;
+        loudness.start(kRate, 512);
+        for (std::int64_t b = 0; b < blocks; ++b) loudness.add(left.data(), right.data(), 512);
+        LoudnessR128::Result r{};
+        loudness.finish(r);
+        benchmark::DoNotOptimize(r.integratedLufs);
+    }
+    report(state, static_cast<double>(blocks * 512) / kRate);
+}
+
+}  // namespace
+
+BENCHMARK(BM_AnalyseOneMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AnalyseR128)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AnalyseNoR128)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_R128Only)->Unit(benchmark::kMillisecond)->MinTime(2.0);
