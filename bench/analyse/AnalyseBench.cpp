@@ -1,9 +1,12 @@
-// tvlm-analyse's speed on a 10-minute 44.1 kHz 24-bit stereo WAV (made once, streamed to a
-// temporary file), with and without EBU R128, beside its parts alone in the same run: libsndfile
-// decoding and libebur128 measuring. "realtime" is seconds of audio per second of work. A
-// 1-minute file analysed first shows that memory does not grow with length (maxrss_kb, the
-// process's high-water mark after each run).
+// tvlm-analyse's speed on 10-minute 44.1 kHz 24-bit stereo WAVs (made once, streamed to temporary
+// files), with and without EBU R128, beside its parts alone in the same run: libsndfile decoding,
+// libebur128's integrated loudness and range, and its true peak over every sample. "realtime" is
+// seconds of audio per second of work. The true peak is interpolated only where a block can raise
+// it, so its cost depends on the music: "dynamic" swells over 14 dB, "limited" sits near full
+// scale like a loud master. A 1-minute file analysed first shows that memory does not grow with
+// length (maxrss_kb, the process's high-water mark after each run).
 #include <benchmark/benchmark.h>
+#include <ebur128.h>
 #include <sndfile.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -18,15 +21,15 @@
 #include "AnalyseOptions.h"
 #include "AudioFileReader.h"
 #include "FileAnalyser.h"
-#include "LoudnessR128.h"
 #include "ProgressBar.h"
 
 namespace {
 
 constexpr int kRate = 44100;
 
-// Something music-like: two detuned chords, a slow swell and a little noise, below full scale.
-std::string makeFile(double seconds) {
+// Something music-like: two detuned chords, a slow swell and a little noise, below full scale;
+// limited, the same driven into a soft clipper, as loud as a limited master.
+std::string makeFile(double seconds, bool limited) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("tvlm-analyse-bench-" + std::to_string(::getpid()) + "-" +
                                std::to_string(static_cast<int>(seconds)) + ".wav"))
@@ -52,8 +55,12 @@ std::string makeFile(double seconds) {
                 l += 0.2 * swell * std::sin(2.0 * std::numbers::pi * f0 * t);
                 r += 0.2 * swell * std::sin(2.0 * std::numbers::pi * f0 * 1.002 * t);
             }
-            block[static_cast<std::size_t>(2 * i)] = static_cast<int>(std::lround(l * 2147483648.0 * 0.9));
-            block[static_cast<std::size_t>(2 * i + 1)] = static_cast<int>(std::lround(r * 2147483648.0 * 0.9));
+            if (limited) {
+                l = std::tanh(4.0 * l) / 0.9;
+                r = std::tanh(4.0 * r) / 0.9;
+            }
+            block[static_cast<std::size_t>(2 * i)] = static_cast<int>(std::lround(l * 2147483648.0 * 0.89));
+            block[static_cast<std::size_t>(2 * i + 1)] = static_cast<int>(std::lround(r * 2147483648.0 * 0.89));
         }
         sf_writef_int(f, block.data(), count);
     }
@@ -62,12 +69,12 @@ std::string makeFile(double seconds) {
 }
 
 struct Files {
-    std::string oneMinute = makeFile(60.0);
-    std::string tenMinutes = makeFile(600.0);
+    std::string oneMinute = makeFile(60.0, false);
+    std::string tenMinutes = makeFile(600.0, false);
+    std::string tenMinutesLimited = makeFile(600.0, true);
     ~Files() {
         std::error_code ignored;
-        std::filesystem::remove(oneMinute, ignored);
-        std::filesystem::remove(tenMinutes, ignored);
+        for (const auto& f : {oneMinute, tenMinutes, tenMinutesLimited}) std::filesystem::remove(f, ignored);
     }
 };
 
@@ -103,7 +110,8 @@ void analyse(benchmark::State& state, const std::string& file, double seconds, b
 }
 
 void BM_AnalyseOneMinute(benchmark::State& state) { analyse(state, files().oneMinute, 60.0, true); }
-void BM_AnalyseR128(benchmark::State& state) { analyse(state, files().tenMinutes, 600.0, true); }
+void BM_AnalyseR128Dynamic(benchmark::State& state) { analyse(state, files().tenMinutes, 600.0, true); }
+void BM_AnalyseR128Limited(benchmark::State& state) { analyse(state, files().tenMinutesLimited, 600.0, true); }
 void BM_AnalyseNoR128(benchmark::State& state) { analyse(state, files().tenMinutes, 600.0, false); }
 
 // libsndfile alone: the decoding every analysis pays.
@@ -118,29 +126,34 @@ void BM_ReadOnly(benchmark::State& state) {
     report(state, 600.0);
 }
 
-// libebur128 alone on one block fed again and again: its share of the R128 analysis.
-void BM_R128Only(benchmark::State& state) {
-    std::vector<float> left(512), right(512);
+// libebur128 alone on one block fed again and again, with the given modes.
+void r128Only(benchmark::State& state, int modes) {
+    std::vector<float> block(2 * 512);
     for (std::size_t i = 0; i < 512; ++i) {
-        left[i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
-        right[i] = static_cast<float>(0.2 * std::sin(0.07 * static_cast<double>(i)));
+        block[2 * i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
+        block[2 * i + 1] = static_cast<float>(0.2 * std::sin(0.07 * static_cast<double>(i)));
     }
     const std::int64_t blocks = 600LL * kRate / 512;
     for (auto _ : state) {
-        LoudnessR128 loudness;
-        loudness.start(kRate, 512);
-        for (std::int64_t b = 0; b < blocks; ++b) loudness.add(left.data(), right.data(), 512);
-        LoudnessR128::Result r{};
-        loudness.finish(r);
-        benchmark::DoNotOptimize(r.integratedLufs);
+        ebur128_state* s = ebur128_init(2, kRate, modes);
+        for (std::int64_t b = 0; b < blocks; ++b) ebur128_add_frames_float(s, block.data(), 512);
+        double lufs = 0.0;
+        ebur128_loudness_global(s, &lufs);
+        benchmark::DoNotOptimize(lufs);
+        ebur128_destroy(&s);
     }
     report(state, static_cast<double>(blocks * 512) / kRate);
 }
 
+void BM_LibraryLoudnessAndRange(benchmark::State& state) { r128Only(state, EBUR128_MODE_I | EBUR128_MODE_LRA); }
+void BM_LibraryTruePeakEverySample(benchmark::State& state) { r128Only(state, EBUR128_MODE_TRUE_PEAK); }
+
 }  // namespace
 
 BENCHMARK(BM_AnalyseOneMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_AnalyseR128)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AnalyseR128Dynamic)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_AnalyseR128Limited)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_AnalyseNoR128)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_R128Only)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibraryLoudnessAndRange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibraryTruePeakEverySample)->Unit(benchmark::kMillisecond)->MinTime(2.0);

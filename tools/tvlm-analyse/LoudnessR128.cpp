@@ -1,17 +1,14 @@
 #include "LoudnessR128.h"
 
-#include <ebur128.h>
-
 LoudnessR128::~LoudnessR128() {
     if (state) ebur128_destroy(&state);
 }
 
 bool LoudnessR128::start(int sampleRate, int maxBlockFrames) {
     if (state) ebur128_destroy(&state);
-    state = ebur128_init(2, static_cast<unsigned long>(sampleRate),
-                         EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+    state = ebur128_init(2, static_cast<unsigned long>(sampleRate), EBUR128_MODE_I | EBUR128_MODE_LRA);
     interleaved.assign(2 * static_cast<std::size_t>(maxBlockFrames), 0.0f);
-    return state != nullptr;
+    return state != nullptr && truePeak.start(sampleRate);
 }
 
 bool LoudnessR128::add(const float* left, const float* right, int frames) {
@@ -21,13 +18,13 @@ bool LoudnessR128::add(const float* left, const float* right, int frames) {
         out[2 * i] = left[i];
         out[2 * i + 1] = right[i];
     }
-    return ebur128_add_frames_float(state, out, static_cast<std::size_t>(frames)) == EBUR128_SUCCESS;
+    const bool ok = ebur128_add_frames_float(state, out, static_cast<std::size_t>(frames)) == EBUR128_SUCCESS;
+    return truePeak.add(out, frames) && ok;
 }
 
 bool LoudnessR128::finish(Result& result) {
     if (!state) return false;
     bool ok = ebur128_loudness_global(state, &result.integratedLufs) == EBUR128_SUCCESS;
     ok = ebur128_loudness_range(state, &result.rangeLu) == EBUR128_SUCCESS && ok;
-    for (unsigned c = 0; c < 2; ++c) ok = ebur128_true_peak(state, c, &result.truePeak[c]) == EBUR128_SUCCESS && ok;
-    return ok;
+    return truePeak.finish(result.truePeak) && ok;
 }

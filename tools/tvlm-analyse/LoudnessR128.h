@@ -1,10 +1,12 @@
 // EBU R128 loudness of a stereo stream through libebur128: integrated loudness, loudness range and
-// true peak, fed block by block.
+// true peak (TruePeakMeter), fed block by block.
 #pragma once
+
+#include <ebur128.h>
 
 #include <vector>
 
-#include <ebur128.h>
+#include "TruePeakMeter.h"
 
 class LoudnessR128 {
 public:
@@ -25,6 +27,7 @@ public:
     bool finish(Result& result);
 
 private:
-    ebur128_state* state = nullptr;
+    ebur128_state* state = nullptr;  // integrated loudness and range
+    TruePeakMeter truePeak;
     std::vector<float> interleaved;
 };
