@@ -58,9 +58,21 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
     if (!data || size < 14 + 40) return false;
     if (data[0] != 'B' || data[1] != 'M') return false;
     const uint32_t pixelOffset = readU32(data + 10);
-    const unsigned char* info = data + 14;
+    if (pixelOffset < 14) return false;
+    return decodeInfo(data + 14, size - 14, pixelOffset - 14, out, hasAlpha);
+}
+
+bool BmpDecoder::decodeDib(const unsigned char* data, std::size_t size, PixelSurface& out, bool* hasAlpha) {
+    out.resize(0, 0);
+    if (hasAlpha) *hasAlpha = false;
+    if (!data || size < 40) return false;
+    return decodeInfo(data, size, kPixelsAfterTables, out, hasAlpha);
+}
+
+bool BmpDecoder::decodeInfo(const unsigned char* info, std::size_t size, uint32_t pixelOffset, PixelSurface& out,
+                            bool* hasAlpha) {
     const uint32_t headerSize = readU32(info);
-    if (headerSize < 40 || headerSize > size - 14) return false;
+    if (headerSize < 40 || headerSize > size) return false;
 
     const int32_t width = readI32(info + 4);
     const int32_t rawHeight = readI32(info + 8);
@@ -75,6 +87,7 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
     const bool topDown = rawHeight < 0;
     const int32_t height = topDown ? -rawHeight : rawHeight;
 
+    std::size_t tablesEnd = headerSize;  // where masks and palette end
     uint32_t redMask = 0x00FF0000u, greenMask = 0x0000FF00u, blueMask = 0x000000FFu, alphaMask = 0xFF000000u;
     bool useMasks = false;
     if (bitCount == 8 || bitCount == 24) {
@@ -83,12 +96,13 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
         if (compression == kBiBitfields || compression == kBiAlphaBitfields) {
             // Masks follow a 40-byte header, or lie inside the larger ones.
             const std::size_t maskCount = compression == kBiAlphaBitfields || headerSize >= 56 ? 4 : 3;
-            const std::size_t maskStart = 14 + 40;
+            const std::size_t maskStart = 40;
             if (maskStart + maskCount * 4 > size) return false;
-            redMask = readU32(data + maskStart);
-            greenMask = readU32(data + maskStart + 4);
-            blueMask = readU32(data + maskStart + 8);
-            alphaMask = maskCount == 4 ? readU32(data + maskStart + 12) : 0;
+            redMask = readU32(info + maskStart);
+            greenMask = readU32(info + maskStart + 4);
+            blueMask = readU32(info + maskStart + 8);
+            alphaMask = maskCount == 4 ? readU32(info + maskStart + 12) : 0;
+            if (headerSize == 40) tablesEnd = maskStart + maskCount * 4;
             useMasks = true;
         } else if (compression != kBiRgb) {
             return false;
@@ -102,10 +116,11 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
     if (bitCount == 8) {
         if (colorsUsed == 0) colorsUsed = 256;
         if (colorsUsed > 256) return false;
-        const std::size_t paletteStart = 14 + static_cast<std::size_t>(headerSize);
+        const std::size_t paletteStart = static_cast<std::size_t>(headerSize);
         if (paletteStart + static_cast<std::size_t>(colorsUsed) * 4 > size) return false;
+        tablesEnd = paletteStart + static_cast<std::size_t>(colorsUsed) * 4;
         for (uint32_t i = 0; i < colorsUsed; ++i) {
-            const unsigned char* p = data + paletteStart + i * 4;
+            const unsigned char* p = info + paletteStart + i * 4;
             palette[i] = 0xFF000000u | (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
         }
         // Indices past the palette show black.
@@ -113,8 +128,9 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
     }
 
     const uint64_t stride = ((static_cast<uint64_t>(width) * bitCount + 31) / 32) * 4;
+    if (pixelOffset == kPixelsAfterTables) pixelOffset = static_cast<uint32_t>(tablesEnd);
     const uint64_t needed = static_cast<uint64_t>(pixelOffset) + stride * static_cast<uint64_t>(height);
-    if (pixelOffset < 14 + headerSize || needed > size) return false;
+    if (pixelOffset < headerSize || needed > size) return false;
 
     const MaskChannel red(redMask), green(greenMask), blue(blueMask), alphaChannel(alphaMask);
     if (useMasks && (!red.valid() || !green.valid() || !blue.valid() || !alphaChannel.valid())) return false;
@@ -124,7 +140,7 @@ bool BmpDecoder::decode(const unsigned char* data, std::size_t size, PixelSurfac
     bool anyTranslucent = false;
     for (int32_t y = 0; y < height; ++y) {
         const int32_t fileRow = topDown ? y : height - 1 - y;
-        const unsigned char* in = data + pixelOffset + stride * static_cast<uint64_t>(fileRow);
+        const unsigned char* in = info + pixelOffset + stride * static_cast<uint64_t>(fileRow);
         uint32_t* line = out.row(y);
         switch (bitCount) {
             case 8:

@@ -7,7 +7,12 @@
 namespace VSTGUI {
 
 CBitmap::CBitmap(int32_t id) : resourceID(id) {
-    if (const BitmapResource* resource = findBitmapResource(id)) load(resource->data, resource->size);
+    const BitmapResource* resource = findBitmapResource(id);
+    if (resource && resource->packedDib) {
+        if (!BmpDecoder::decodeDib(resource->data, resource->size, pixelData, &alpha)) alpha = false;
+    } else if (resource) {
+        load(resource->data, resource->size);
+    }
 }
 
 CBitmap::CBitmap(const unsigned char* bmpData, std::size_t size) {

@@ -1,8 +1,10 @@
 // The open editor: meter refresh, idle, clip lamps, readout clicks, menu actions, and a K-mode
 // change while audio runs.
+#if !defined(_WIN32)
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cmath>
@@ -205,6 +207,7 @@ TEST_F(OpenEditor, KButtonsAndSelectorsReachTheEffect) {
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamPeakhold), 1.0f);
 }
 
+#if !defined(_WIN32)  // the stand-in helpers are shell scripts
 // Menu actions through the pop-up list, with stand-in desktop helpers on a private PATH.
 class MenuTest : public OpenEditor {
 protected:
@@ -476,6 +479,8 @@ TEST_F(MenuTest, HelpThatCannotOpenTheManualSaysSo) {
     EXPECT_NE(err.find(manual), std::string::npos) << err;
     expectNoActionChecks();
 }
+
+#endif  // !_WIN32
 
 // Audio keeps publishing while the user flips the K scale, clears the readouts, the host idles
 // and a host thread resets the lamps: the sanitizer builds check this for races.

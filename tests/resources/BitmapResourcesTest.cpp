@@ -17,7 +17,8 @@ BmpImage load(int id) {
     const VSTGUI::BitmapResource* res = VSTGUI::findBitmapResource(id);
     if (!res) throw std::runtime_error("no bitmap " + std::to_string(id));
     std::string why;
-    auto img = BmpImage::parse(res->data, res->size, why);
+    auto img = res->packedDib ? BmpImage::parseDib(res->data, res->size, why)
+                              : BmpImage::parse(res->data, res->size, why);
     if (!img) throw std::runtime_error("bitmap " + std::to_string(id) + ": " + why);
     return *img;
 }

@@ -1,8 +1,9 @@
 // Misuse of the thread, event and mutex objects: the fatal box (its title and text on standard error
-// here), then exit status -1, seen by the parent as 255.
+// here), then exit status -1 (kFatalExitStatus as the parent sees it).
 #include "CEventClass.h"
 #include "CMutexClass.h"
 #include "CThread.h"
+#include "FatalExitStatus.h"
 #include "KernelHooks.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ protected:
 
 TEST_P(FatalMisuse, ShowsTheBoxAndExitsWithMinusOne) {
     const FatalCase& c = GetParam();
-    EXPECT_EXIT(c.misuse(), testing::ExitedWithCode(255), testing::Eq(c.written));
+    EXPECT_EXIT(c.misuse(), testing::ExitedWithCode(kFatalExitStatus), testing::Eq(c.written));
 }
 
 void waitTwice() {
@@ -156,7 +157,7 @@ TEST(FatalMisuseUncreated, MutexStillRefusesASecondLock) {
             mutex.Lock();
             mutex.Lock();
         },
-        testing::ExitedWithCode(255),
+        testing::ExitedWithCode(kFatalExitStatus),
         testing::Eq(std::string("Fatal exception CMutexClass::Lock\nthe same thread can not acquire a mutex twice!\n")));
 }
 

@@ -1,5 +1,6 @@
 // The editor's worker against a recording editor.
 #include "CIncrementThread.h"
+#include "FatalExitStatus.h"
 #include "KernelHooks.h"
 
 #include <gtest/gtest.h>
@@ -120,7 +121,8 @@ void misuseFromTheRefresh(const RefreshMisuse& c) {
 }
 
 TEST_P(CIncrementThreadMisuse, FromInsideTheRefreshIsFatal) {
-    EXPECT_EXIT(misuseFromTheRefresh(GetParam()), testing::ExitedWithCode(255), testing::Eq(GetParam().written));
+    EXPECT_EXIT(misuseFromTheRefresh(GetParam()), testing::ExitedWithCode(kFatalExitStatus),
+                testing::Eq(GetParam().written));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
-const char* ModuleUnderTest::path() { return TVLM_MODULE_PATH; }
+#include <string>
+
+const char* ModuleUnderTest::path() {
+    static const std::string resolved = VstModule::besideProgram(TVLM_MODULE_PATH);
+    return resolved.c_str();
+}
 
 VstModule& ModuleUnderTest::module() {
     static VstModule loaded;

@@ -31,6 +31,21 @@ std::string libraryError() {
 
 VstModule::~VstModule() { unload(); }
 
+std::string VstModule::besideProgram(const std::string& path) {
+#if defined(_WIN32)
+    const bool absolute = (path.size() > 1 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+    if (absolute) return path;
+    char program[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, program, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return path;
+    std::string folder(program, length);
+    folder.erase(folder.find_last_of("\\/") + 1);
+    return folder + path;
+#else
+    return path;
+#endif
+}
+
 bool VstModule::load(const std::string& path) {
     unload();
     lastError.clear();

@@ -29,6 +29,11 @@ public:
     // The entry under one particular exported name, or null.
     EntryProc entryNamed(const char* name) const;
 
+    // Where a module path given to the program points: on Windows a relative path is taken from the
+    // folder of the running program (the build names modules relative to its programs), elsewhere
+    // the path is used as it is.
+    static std::string besideProgram(const std::string& path);
+
     // A new effect from the entry, or null (also null when no module is loaded).
     AEffect* instantiate(audioMasterCallback callback) const;
 

@@ -178,7 +178,7 @@ int fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string path = TVLM_DEFAULT_MODULE;
+    std::string path = VstModule::besideProgram(TVLM_DEFAULT_MODULE);
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
