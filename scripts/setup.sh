@@ -27,6 +27,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   # Several checkouts may set up at once: apt waits for the package lock instead of failing.
   apt_opts=(-o DPkg::Lock::Timeout=900)
+  # 32-bit packages (wine32:i386) need their architecture enabled before the lists are read.
+  if printf '%s\n' "${missing[@]}" | grep -q ':i386$' && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo_cmd dpkg --add-architecture i386
+  fi
   $sudo_cmd apt-get "${apt_opts[@]}" update -qq
   $sudo_cmd apt-get "${apt_opts[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Every test: a release build (warnings as errors), then the whole suite again under
 # AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, then the fuzz targets
-# (clang, libFuzzer) over their seed corpus.
+# (clang, libFuzzer) over their seed corpus, then the 32- and 64-bit Windows DLLs cross-built with
+# their tests, run under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
-presets=("${@:-release asan tsan fuzz}")
+presets=("${@:-release asan tsan fuzz windows-i686 windows-x86_64}")
 status=0
 for preset in ${presets[*]}; do
   echo "=== $preset build ==="
