@@ -1,9 +1,11 @@
 #include "ProgramFile.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#if !defined(_WIN32)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -204,6 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
         return n;
     });
 
+#if !defined(_WIN32)  // FIFOs, symbolic links and file modes are POSIX
 // A FIFO, a folder or a file longer than any program is refused before a byte is read: a reader
 // of a FIFO would wait for a writer for ever. The watchdog plays the writer so that a reader that
 // blocks ends the test instead of hanging it.
@@ -271,6 +274,8 @@ TEST_F(ProgramFileTest, SaveFollowsLinksAndKeepsTheMode) {
         EXPECT_FALSE(std::filesystem::is_regular_file(dir / name)) << name;
     }
 }
+
+#endif
 
 TEST_F(ProgramFileTest, MissingFileIsReported) {
     std::string why;
