@@ -6,9 +6,11 @@
 #include <system_error>
 
 #include "APlugin.h"
+#include "CFrame.h"
 #include "DesktopServices.h"
 #include "MachineSettings.h"
 #include "ProgramFile.h"
+#include "backend/PlatformWindow.h"
 
 using namespace VSTGUI;
 
@@ -46,9 +48,9 @@ void reportFailure(const std::string& text) {
 // desktop has no dialog program at all; nothing when the user cancelled, the dialog failed or no
 // default file can be named.
 std::optional<std::string> programPath(DesktopServices::DialogMode mode, const char* title, const char* nothingDone,
-                                       bool& chosen) {
+                                       void* owner, bool& chosen) {
     const std::string fallback = CAPluginOptionMenu::defaultProgramPath();
-    const auto choice = DesktopServices::chooseFile(mode, title, fallback, kFilterName, kPattern);
+    const auto choice = DesktopServices::chooseFile(mode, title, fallback, kFilterName, kPattern, owner);
     chosen = choice.outcome == DesktopServices::DialogOutcome::Chosen;
     switch (choice.outcome) {
         case DesktopServices::DialogOutcome::Chosen: return choice.path;
@@ -67,10 +69,20 @@ std::optional<std::string> programPath(DesktopServices::DialogMode mode, const c
 
 }  // namespace
 
+void* CAPluginOptionMenu::dialogOwner() const {
+    // The editor's own window; without one (headless), the host's window it would sit in.
+    VSTGUI::CFrame* frame = getFrame();
+    if (!frame) return nullptr;
+    if (VSTGUI::PlatformWindow* window = frame->getPlatformWindow())
+        if (void* handle = window->nativeHandle()) return handle;
+    return frame->getSystemWindow();
+}
+
 void CAPluginOptionMenu::loadProgram() {
     if (!effect) return;
     bool chosen = false;
-    const auto path = programPath(DesktopServices::DialogMode::Open, "Load program", "no program was loaded", chosen);
+    const auto path =
+        programPath(DesktopServices::DialogMode::Open, "Load program", "no program was loaded", dialogOwner(), chosen);
     if (!path) return;
     std::string why;
     const auto program = ProgramFile::readFile(*path, &why);
@@ -84,7 +96,8 @@ void CAPluginOptionMenu::loadProgram() {
 void CAPluginOptionMenu::saveProgram() {
     if (!effect) return;
     bool chosen = false;
-    auto path = programPath(DesktopServices::DialogMode::Save, "Save program", "the program was not saved", chosen);
+    auto path = programPath(DesktopServices::DialogMode::Save, "Save program", "the program was not saved",
+                            dialogOwner(), chosen);
     if (!path) return;
     std::error_code ec;
     if (chosen) {

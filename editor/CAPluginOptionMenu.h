@@ -32,5 +32,8 @@ public:
     static std::string defaultProgramPath();
 
 private:
+    // The window the file dialogs belong to.
+    void* dialogOwner() const;
+
     APlugin* effect;
 };

@@ -2,6 +2,8 @@
 # Main job: set up, build the plug-in, load it in our command-line host with a built-in test signal,
 # render the editor after processing that signal to build/release/editor.png, and analyse the
 # host's test signal from a WAV file with tvlm-analyse (report, plot in build/release/analysis.png).
+# Then the same for Windows: both DLLs cross-built (to build/windows/32-bit and 64-bit), each
+# loaded by the cross-built host under Wine.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
@@ -21,3 +23,13 @@ echo
 echo "Plug-in: $root/build/release/TarveloMeter.so"
 (cd build/release && cpack >/dev/null)
 echo "Debian package: $root/build/release/tarvelo-meter_2.0.0_amd64.deb"
+
+for arch in i686 x86_64; do
+  cmake --preset "windows-$arch" >/dev/null
+  cmake --build --preset "windows-$arch" -j "$jobs" --target TarveloMeter tvlm-host >/dev/null
+  echo
+  echo "=== Windows ($arch) under Wine ==="
+  "./build/windows-$arch/wine-run.sh" "./build/windows-$arch/tools/tvlm-host/tvlm-host.exe"
+done
+echo
+echo "Windows DLLs: $root/build/windows/32-bit/TarveloMeter.dll, $root/build/windows/64-bit/TarveloMeter.dll"

@@ -28,9 +28,9 @@ public:
         std::string failure;  // what went wrong, for Failed
     };
     // A modal file dialog for one file of the given pattern (e.g. "*.fxp"); blocks until the
-    // user has chosen.
+    // user has chosen. On Windows the dialog belongs to the owner window (an HWND), if given.
     static FileChoice chooseFile(DialogMode mode, const std::string& title, const std::string& suggestedPath,
-                                 const std::string& filterName, const std::string& pattern);
+                                 const std::string& filterName, const std::string& pattern, void* owner = nullptr);
 
     // A modal error box with the text as plain text; blocks until the user closes it. False when
     // the desktop has no program to show one or it failed. Any thread.

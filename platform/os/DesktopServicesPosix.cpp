@@ -146,7 +146,8 @@ int DesktopServices::runAndCapture(const std::vector<std::string>& args, std::st
 
 DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const std::string& title,
                                                         const std::string& suggestedPath,
-                                                        const std::string& filterName, const std::string& pattern) {
+                                                        const std::string& filterName, const std::string& pattern,
+                                                        void* /* owner: the helpers are separate programs */) {
     const std::string program = dialogProgram();
     std::vector<std::string> args;
     if (program == "zenity") {

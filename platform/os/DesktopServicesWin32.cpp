@@ -24,7 +24,8 @@ bool DesktopServices::openDocument(const std::string& path, std::function<void(c
 
 DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const std::string& title,
                                                         const std::string& suggestedPath,
-                                                        const std::string& filterName, const std::string& pattern) {
+                                                        const std::string& filterName, const std::string& pattern,
+                                                        void* owner) {
     char file[MAX_PATH] = {};
     if (suggestedPath.size() < sizeof file) std::memcpy(file, suggestedPath.c_str(), suggestedPath.size());
     // Filter: name, NUL, pattern, NUL, NUL.
@@ -35,6 +36,7 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
     filter.push_back('\0');
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = static_cast<HWND>(owner);
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = file;
     ofn.nMaxFile = sizeof file;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "CBitmap.h"
+#include "CFont.h"
 #include "COffscreenContext.h"
 #include "TestBitmaps.h"
 #include "TextRenderer.h"
@@ -154,6 +155,28 @@ TEST(Text, IsCentredInItsRectangleAndClippedToIt) {
     EXPECT_LE(clipped.right, 30);
     context->forget();
     narrow->forget();
+}
+
+// The glyph table is made for the standard fonts' sizes; a size it lacks borrows the nearest one
+// (the smaller on a tie), and a character it lacks is the font's missing-glyph box.
+TEST(Text, TableHoldsEveryStandardSizeAndOthersBorrowTheNearest) {
+    TextRenderer& text = TextRenderer::instance();
+    for (int32_t id = kSystemFont; id < kNumStandardFonts; ++id)
+        EXPECT_TRUE(text.hasPixelSize(fontPixelSize(static_cast<CFont>(id)))) << "font " << id;
+    const struct {
+        int32_t asked, drawn;
+    } kSizes[] = {{15, 14}, {16, 14}, {17, 18}, {40, 18}, {1, 9}};
+    for (const auto& c : kSizes) {
+        EXPECT_FALSE(text.hasPixelSize(c.asked)) << c.asked;
+        EXPECT_EQ(text.stringWidth("Tarvelo 0.5 dB", c.asked), text.stringWidth("Tarvelo 0.5 dB", c.drawn)) << c.asked;
+    }
+    EXPECT_EQ(text.stringWidth("Tarvelo", 0), 0);
+    int32_t ascent = 1, descent = 1;
+    text.lineMetrics(-3, ascent, descent);
+    EXPECT_EQ(ascent + descent, 0);
+    // Two characters outside the table (CJK, Cyrillic) draw the same box.
+    EXPECT_GT(text.stringWidth("\xE4\xB8\x80", 12), 0);
+    EXPECT_EQ(text.stringWidth("\xE4\xB8\x80", 12), text.stringWidth("\xD0\x96", 12));
 }
 
 TEST(Text, ControlCharactersTakeNoRoom) {
