@@ -8,6 +8,7 @@
 
 #include "APluginEditor.h"
 #include "APluginEngine.h"
+#include "ProgramFile.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ bool validIndex(VstInt32 index) { return index >= 0 && index < kNumParams; }
 APlugin::APlugin(audioMasterCallback master) : AudioEffectX(master, 1, kNumParams) {
     canProcessReplacing(true);
     canDoubleReplacing(false);
+    programsAreChunks(true);
     programs = std::make_unique<APluginProgram[]>(1);
     setEditor(new APluginEditor(this));
     engine = std::make_unique<APluginEngine>(static_cast<APluginEditor*>(editor));
@@ -74,7 +76,9 @@ void APlugin::applyParameter(VstInt32 index, float value) {
 float APlugin::getParameter(VstInt32 index) { return validIndex(index) ? parameterValues[index].load() : 0.0f; }
 
 void APlugin::setProgram(VstInt32 program) {
-    curProgram = program;
+    // Hosts recall from any thread; with the one program the index never changes, so it is never
+    // written under a reader.
+    if (curProgram != program) curProgram = program;
     for (VstInt32 i = 0; i < kNumParams; ++i) applyParameter(i, programs[curProgram].values[i]);
 }
 
@@ -171,6 +175,29 @@ VstInt32 APlugin::canDo(char* text) {
 VstInt32 APlugin::getGetTailSize() { return 1; }
 
 bool APlugin::setProcessPrecision(VstInt32 precision) { return precision == kVstProcessPrecision32; }
+
+VstInt32 APlugin::getChunk(void** data, bool /*isPreset*/) {
+    // One program: the bank and the program are the same bytes.
+    chunk = ProgramFile::fromEffect(*this).toBytes();
+    *data = chunk.data();
+    return static_cast<VstInt32>(chunk.size());
+}
+
+VstInt32 APlugin::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
+    if (!data || byteSize <= 0) return 0;
+    auto program = ProgramFile::fromBytes(static_cast<const unsigned char*>(data), static_cast<std::size_t>(byteSize),
+                                          nullptr);
+    if (!program) return 0;
+    // A session must never open with calibration noise on the monitors.
+    program->values[kParamCalibration] = 0.0f;
+    program->applyTo(*this);
+    // A program file's empty name keeps the current one; a session restores exactly what it stored.
+    if (program->name.empty()) {
+        char none[kProgramNameSize] = {};
+        setProgramName(none);
+    }
+    return 1;
+}
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster) {
     try {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "APluginProgram.h"
 #include "AudioEffectX.h"
@@ -42,6 +43,12 @@ public:
     VstInt32 getGetTailSize() override;
     bool setProcessPrecision(VstInt32 precision) override;
 
+    // Session state: the current program as the bytes of a program file (.fxp), so hosts keep what
+    // the user set without the parameters ever being driven by the host. A chunk that is not a valid
+    // program of this effect changes nothing and answers 0.
+    VstInt32 getChunk(void** data, bool isPreset) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+
     // Every change of a parameter value goes through here.
     virtual void applyParameter(VstInt32 index, float value);
 
@@ -60,6 +67,8 @@ private:
     // Hosts read values from whichever thread they like (some from the audio thread) while the
     // editor applies changes on the user-interface thread.
     std::atomic<float> parameterValues[kNumParams] = {};
+    // What the last getChunk handed out; the host reads it until its next request.
+    std::vector<unsigned char> chunk;
 };
 
 // The host's factory: one effect per call, null when creation fails.

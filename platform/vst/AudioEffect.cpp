@@ -88,6 +88,7 @@ void AudioEffect::setFlag(VstInt32 flag, bool state) {
 
 void AudioEffect::canProcessReplacing(bool state) { setFlag(effFlagsCanReplacing, state); }
 void AudioEffect::canDoubleReplacing(bool state) { setFlag(effFlagsCanDoubleReplacing, state); }
+void AudioEffect::programsAreChunks(bool state) { setFlag(effFlagsProgramChunks, state); }
 
 bool AudioEffect::beginEdit(VstInt32 index) {
     return audioMaster && audioMaster(&cEffect, audioMasterBeginEdit, index, 0, nullptr, 0.0f) != 0;
@@ -95,6 +96,10 @@ bool AudioEffect::beginEdit(VstInt32 index) {
 
 bool AudioEffect::endEdit(VstInt32 index) {
     return audioMaster && audioMaster(&cEffect, audioMasterEndEdit, index, 0, nullptr, 0.0f) != 0;
+}
+
+bool AudioEffect::updateDisplay() {
+    return audioMaster && audioMaster(&cEffect, audioMasterUpdateDisplay, 0, 0, nullptr, 0.0f) != 0;
 }
 
 void AudioEffect::masterIdle() {
@@ -147,7 +152,10 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             return 0;
         case effIdentify: return vstFourCC('N', 'v', 'E', 'f');
         case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
-        case effSetChunk: return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
+        case effSetChunk:
+            // A size that does not fit the effect's own size type is no chunk it ever handed out.
+            if (value < 0 || value > 0x7FFFFFFF) return 0;
+            return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
         default: return 0;
     }
 }

@@ -51,6 +51,8 @@ public:
     // Host notifications from the editor: a control edit begins or ends.
     virtual bool beginEdit(VstInt32 index);
     virtual bool endEdit(VstInt32 index);
+    // Tells the host that the effect's state changed (hosts mark the session modified).
+    virtual bool updateDisplay();
 
     virtual void masterIdle();
 
@@ -59,6 +61,8 @@ public:
     void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
     void canProcessReplacing(bool state = true);
     void canDoubleReplacing(bool state = true);
+    // The host stores and restores the program through getChunk / setChunk.
+    void programsAreChunks(bool state = true);
 
 protected:
     void setFlag(VstInt32 flag, bool state);

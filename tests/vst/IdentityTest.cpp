@@ -74,13 +74,15 @@ TEST_F(Identity, RecordLayout) {
     EXPECT_NE(e->setParameter, nullptr);
 }
 
-TEST_F(Identity, FlagsEditorAndReplacingOnly) {
+// The program is stored as a chunk, so hosts keep the user's settings with their sessions.
+TEST_F(Identity, FlagsEditorReplacingAndProgramChunks) {
     const VstInt32 flags = fx->record()->flags;
     EXPECT_TRUE(flags & effFlagsHasEditor);
     EXPECT_TRUE(flags & effFlagsCanReplacing);
     EXPECT_FALSE(flags & effFlagsCanDoubleReplacing);
     EXPECT_FALSE(flags & effFlagsIsSynth);
-    EXPECT_FALSE(flags & effFlagsProgramChunks);
+    EXPECT_TRUE(flags & effFlagsProgramChunks);
+    EXPECT_EQ(flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
 }
 
 TEST_F(Identity, RefusesDoublePrecision) {

@@ -33,18 +33,6 @@ TEST_F(Robustness, UnknownRequestsAnswerZero) {
     EXPECT_EQ(fx->text(effGetProgramName).value_or(""), "Init");
 }
 
-// No chunks are offered (the flag is clear), so a host that asks anyway gets nothing to store
-// and cannot push state in.
-TEST_F(Robustness, ChunkRequestsWithoutChunks) {
-    void* data = reinterpret_cast<void*>(0x1);
-    EXPECT_EQ(fx->dispatch(effGetChunk, 0, 0, &data), 0);
-    std::vector<char> blob(256, '\x7F');
-    EXPECT_EQ(fx->dispatch(effSetChunk, 0, static_cast<VstIntPtr>(blob.size()), blob.data()), 0);
-    EXPECT_EQ(fx->dispatch(effSetChunk, 1, -5, blob.data()), 0);
-    for (VstInt32 index = 0; index < 6; ++index) EXPECT_NE(fx->parameterText(effGetParamDisplay, index), "");
-    EXPECT_EQ(fx->getParameter(0), 0.0f);
-}
-
 // Key requests carry the modifiers as a float; hosts send junk there. The editor takes no keys, so
 // the answer is 0, open or closed (the sanitizer build checks the conversion itself).
 TEST_F(Robustness, KeyRequestsWithAnyModifierFloat) {
