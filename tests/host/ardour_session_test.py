@@ -10,19 +10,11 @@ the checker is not doing its job.
 Usage: ardour_session_test.py MODULE [--sanitizer-build]
 """
 
-import os
-import re
-import shutil
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
 
-from ardour_tools import Ardour, Workspace, fail, skip_if_sanitized
-
-HERE = os.path.dirname(os.path.abspath(__file__))
-SECONDS = 3
-RESULT = re.compile(r"TVLM-RESULT frames=(\d+) differing=(\d+) first=(-?\d+) channel=(\d) "
-                    r"expected=(\S+) got=(\S+)")
+from ardour_tools import Ardour, Workspace, fail, run_session, skip_if_sanitized
 
 PARAMETERS = [("Calibration", 0.0), ("Overs", 2.0), ("Kxx", 0.0), ("Method", 2.0), ("Peakhold", 0.0),
               ("Noise Type", 1.0)]
@@ -37,40 +29,6 @@ RUNS = [
 ]
 
 
-def run_session(work, ardour, name, mode, dut, rate, buffer):
-    # A reload opens the session its create run saved.
-    session_dir = os.path.join(work.root, f"session-{dut}-{rate}-{buffer}")
-    with open(os.path.join(HERE, "session_check.lua")) as template:
-        script = (template.read().replace("@MODE@", mode).replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
-                  .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate))
-                  .replace("@BUFFER@", str(buffer)))
-    script_path = os.path.join(work.root, f"check-{mode}-{dut}-{rate}-{buffer}.lua")
-    with open(script_path, "w") as out:
-        out.write(script)
-    result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
-    output = result.stdout + result.stderr
-    engine = [line.split()[1:] for line in output.splitlines() if line.startswith("TVLM-ENGINE")]
-    if engine != [[str(rate), str(buffer)]]:
-        print(output)
-        fail(f"{name}: the session runs at {engine}, expected {rate} Hz and {buffer} frames")
-    chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
-    if dut == "meter":
-        parameters = [(line.split(" ", 3)[3], float(line.split(" ", 3)[2]))
-                      for line in output.splitlines() if line.startswith("TVLM-PARAM")]
-        if parameters != PARAMETERS:
-            fail(f"{name}: Ardour reads the parameters as {parameters}, expected {PARAMETERS}")
-    match = RESULT.search(output)
-    if not match:
-        print(output)
-        fail(f"{name}: the session did not report a result")
-    frames, differing, first, channel = (int(v) for v in match.groups()[:4])
-    expected, got = match.group(5), match.group(6)
-    if frames < SECONDS * rate:
-        print(output)
-        fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}")
-    return chain, frames, differing, first, channel, expected, got, output
-
-
 def main(argv):
     skip_if_sanitized(argv)
     module = argv[1]
@@ -80,15 +38,13 @@ def main(argv):
         if not any(info.get("name") == "Tarvelo Meter" for info in found):
             print(result.stdout + result.stderr)
             fail("Ardour's scanner did not list Tarvelo Meter")
-        scripts = os.path.join(ardour.user_config_dir(work.env), "scripts")
-        os.makedirs(scripts, exist_ok=True)
-        for name in ("tvlm_test_source.lua", "tvlm_test_checker.lua"):
-            shutil.copy(os.path.join(HERE, name), scripts)
+        work.install_test_scripts()
 
         failures = []
         for name, mode, dut, rate, buffer, must_pass in RUNS:
             chain, frames, differing, first, channel, expected, got, output = run_session(work, ardour, name, mode,
-                                                                                          dut, rate, buffer)
+                                                                                          dut, rate, buffer,
+                                                                                          PARAMETERS)
             # Ardour's own latency-compensation delay line carries an address in its name.
             shown = [c.rsplit(" ", 1)[0] for c in chain if not c.startswith("latcomp-")]
             print(f"{name}: {' > '.join(shown)}")

@@ -12,6 +12,10 @@ import sys
 import tempfile
 
 SKIP = 77
+HERE = os.path.dirname(os.path.abspath(__file__))
+SECONDS = 3
+RESULT = re.compile(r"TVLM-RESULT frames=(\d+) differing=(\d+) first=(-?\d+) channel=(\d) "
+                    r"expected=(\S+) got=(\S+)")
 
 
 def skip(reason):
@@ -100,6 +104,13 @@ class Workspace:
         except subprocess.TimeoutExpired:
             fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
 
+    def install_test_scripts(self):
+        """The Lua test source and checker, where Ardour looks for the user's scripts."""
+        scripts = os.path.join(self.ardour.user_config_dir(self.env), "scripts")
+        os.makedirs(scripts, exist_ok=True)
+        for name in ("tvlm_test_source.lua", "tvlm_test_checker.lua"):
+            shutil.copy(os.path.join(HERE, name), scripts)
+
     def scan(self):
         """Runs Ardour's VST2 scanner on the module; answers the attributes of each effect it cached."""
         result = self.run([self.ardour.scanner, "-f", "-v", self.module], timeout=60)
@@ -113,3 +124,38 @@ class Workspace:
             for info in ElementTree.parse(cache).getroot().iter("VST2Info"):
                 found.append(dict(info.attrib))
         return result, found
+
+
+def run_session(work, ardour, name, mode, dut, rate, buffer, parameters):
+    """Runs session_check.lua once; `parameters` are the (name, value) pairs Ardour must read from the
+    meter. A reload opens the session its create run saved; with the meter, every run saves."""
+    session_dir = os.path.join(work.root, f"session-{dut}-{rate}-{buffer}")
+    with open(os.path.join(HERE, "session_check.lua")) as template:
+        script = (template.read().replace("@MODE@", mode).replace("@DUT@", dut).replace("@SESSION_DIR@", session_dir)
+                  .replace("@SECONDS@", str(SECONDS)).replace("@RATE@", str(rate))
+                  .replace("@BUFFER@", str(buffer)))
+    script_path = os.path.join(work.root, f"check-{mode}-{dut}-{rate}-{buffer}.lua")
+    with open(script_path, "w") as out:
+        out.write(script)
+    result = work.run([ardour.luasession, script_path], timeout=SECONDS + 60)
+    output = result.stdout + result.stderr
+    engine = [line.split()[1:] for line in output.splitlines() if line.startswith("TVLM-ENGINE")]
+    if engine != [[str(rate), str(buffer)]]:
+        print(output)
+        fail(f"{name}: the session runs at {engine}, expected {rate} Hz and {buffer} frames")
+    chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
+    if dut == "meter":
+        read = [(line.split(" ", 3)[3], float(line.split(" ", 3)[2]))
+                for line in output.splitlines() if line.startswith("TVLM-PARAM")]
+        if read != parameters:
+            fail(f"{name}: Ardour reads the parameters as {read}, expected {parameters}")
+    match = RESULT.search(output)
+    if not match:
+        print(output)
+        fail(f"{name}: the session did not report a result")
+    frames, differing, first, channel = (int(v) for v in match.groups()[:4])
+    expected, got = match.group(5), match.group(6)
+    if frames < SECONDS * rate:
+        print(output)
+        fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}")
+    return chain, frames, differing, first, channel, expected, got, output

@@ -1,6 +1,6 @@
 -- Headless session on the dummy backend: a stereo bus with test source -> device under test ->
 -- checker. Filled in by ardour_session_test.py: @MODE@ ("create" builds the session, runs it and,
--- with the meter, saves it; "reload" loads that saved session and runs it again), @DUT@ ("meter"
+-- with the meter, saves it; "reload" loads that saved session, runs it again and saves it), @DUT@ ("meter"
 -- or "gain"), @SESSION_DIR@, @SECONDS@, @RATE@, @BUFFER@ (frames per cycle).
 local mode = "@MODE@"
 local dut = "@DUT@"
@@ -82,7 +82,7 @@ end
 
 print (string.format ("TVLM-RESULT frames=%d differing=%d first=%d channel=%d expected=%.9g got=%.9g",
                       result[1], result[2], result[3], result[4], values[1], values[2]))
-if mode == "create" and meter then
+if meter then
 	assert (Session:save_state ("", false, false, false, false, false) == 0, "cannot save the session")
 end
 close_session ()
