@@ -27,39 +27,38 @@ struct State {
 
 const State kDefaults{{0, 2, 0, 2, 0, 1}, "Init"};
 
-void put(Bytes& out, std::uint32_t word) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(word >> shift));
-}
-
-void putText(Bytes& out, const char (&four)[5]) { out.insert(out.end(), four, four + 4); }
-
 std::uint32_t bitsOf(float value) {
     std::uint32_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     return bits;
 }
 
+std::uint32_t fourCC(const char (&four)[5]) {
+    return (static_cast<std::uint32_t>(static_cast<unsigned char>(four[0])) << 24) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(four[1])) << 16) |
+           (static_cast<std::uint32_t>(static_cast<unsigned char>(four[2])) << 8) |
+           static_cast<std::uint32_t>(static_cast<unsigned char>(four[3]));
+}
+
+void setWord(Bytes& b, std::size_t at, std::uint32_t word) {
+    for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(word >> (24 - 8 * i));
+}
+
 // A program file as the VST 2 format lays it out: 'CcnK', byte size of the rest, 'FxCk', format
 // version 1, the effect's id, its version, the parameter count, a 28-byte name, the values; all
 // big-endian.
 Bytes programFile(const State& s, const char (&id)[5] = "TVLM") {
-    Bytes out;
-    putText(out, "CcnK");
-    put(out, 72);
-    putText(out, "FxCk");
-    put(out, 1);
-    putText(out, id);
-    put(out, 2000);
-    put(out, 6);
-    char name[28] = {};
-    std::memcpy(name, s.name.data(), std::min<std::size_t>(s.name.size(), 27));
-    out.insert(out.end(), name, name + 28);
-    for (float v : s.values) put(out, bitsOf(v));
+    Bytes out(80, 0);
+    setWord(out, 0, fourCC("CcnK"));
+    setWord(out, 4, 72);
+    setWord(out, 8, fourCC("FxCk"));
+    setWord(out, 12, 1);
+    setWord(out, 16, fourCC(id));
+    setWord(out, 20, 2000);
+    setWord(out, 24, 6);
+    for (std::size_t i = 0; i < s.name.size() && i < 27; ++i) out[28 + i] = static_cast<unsigned char>(s.name[i]);
+    for (std::size_t i = 0; i < 6; ++i) setWord(out, 56 + 4 * i, bitsOf(s.values[i]));
     return out;
-}
-
-void setWord(Bytes& b, std::size_t at, std::uint32_t word) {
-    for (int i = 0; i < 4; ++i) b[at + static_cast<std::size_t>(i)] = static_cast<unsigned char>(word >> (24 - 8 * i));
 }
 
 class Chunk : public EffectFixture {
@@ -161,8 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"TrailingByte", [](Bytes& b) { b.push_back(0); }},
         BadCase{"SizeFieldWrong", [](Bytes& b) { setWord(b, 4, 76); }},
         BadCase{"NotCcnK", [](Bytes& b) { b[3] = 'L'; }},
-        BadCase{"OpaqueChunkKind", [](Bytes& b) { std::memcpy(b.data() + 8, "FPCh", 4); }},
-        BadCase{"BankKind", [](Bytes& b) { std::memcpy(b.data() + 8, "FxBk", 4); }},
+        BadCase{"OpaqueChunkKind", [](Bytes& b) { setWord(b, 8, fourCC("FPCh")); }},
+        BadCase{"BankKind", [](Bytes& b) { setWord(b, 8, fourCC("FxBk")); }},
         BadCase{"FormatVersion2", [](Bytes& b) { setWord(b, 12, 2); }},
         BadCase{"ForeignId", [](Bytes& b) { b = foreignProgram(); }},
         BadCase{"FiveParameters", [](Bytes& b) { setWord(b, 24, 5); }},
