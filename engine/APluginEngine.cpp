@@ -100,7 +100,7 @@ void APluginEngine::updateOversLength() {
 
 void APluginEngine::parameterChanged(VstInt32 index, float value) {
     if (index < 0 || index > 5) return;
-    ++parameterChangeCount[index];
+    parameterChangeCount[index].fetch_add(1, std::memory_order_relaxed);
     const std::int32_t whole = wholePart(value);
     switch (index) {
         case 0:
@@ -157,6 +157,10 @@ void APluginEngine::switchBandPass(std::int32_t on) {
 void APluginEngine::takeRequests() {
     if (requests.load(std::memory_order_relaxed) == 0) return;
     const std::uint32_t r = requests.exchange(0);
+    if (r & kRequestReset) {
+        resetNow();
+        return;
+    }
     if (r & kRequestOversLength) updateOversLength();
     if (r & kRequestNoiseLevel) updateNoiseLevel();
     if (r & kRequestBandPass) switchBandPass(requestedBandPass.load(std::memory_order_relaxed));
@@ -165,6 +169,15 @@ void APluginEngine::takeRequests() {
 }
 
 void APluginEngine::reset() {
+    requests.fetch_or(kRequestReset);
+    std::uint32_t idle = kIdle;
+    if (!activity.compare_exchange_strong(idle, kResetting, std::memory_order_acquire)) return;
+    // No block under way, and none can touch the state until this one is done.
+    if (requests.load() & kRequestReset) resetNow();
+    activity.store(kIdle, std::memory_order_release);
+}
+
+void APluginEngine::resetNow() {
     // Everything the pending requests would do is done below.
     requests.exchange(0);
     bandPassNoise = requestedBandPass.load(std::memory_order_relaxed);
@@ -209,7 +222,7 @@ void APluginEngine::reset() {
 
     if (parameterChangesBeforeFirstReset < 0) {
         parameterChangesBeforeFirstReset = 0;
-        for (std::int32_t n : parameterChangeCount) parameterChangesBeforeFirstReset += n;
+        for (const auto& n : parameterChangeCount) parameterChangesBeforeFirstReset += n.load(std::memory_order_relaxed);
     }
     ++resetCount;
 }
@@ -217,6 +230,11 @@ void APluginEngine::reset() {
 void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
     if (sampleFrames <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
     const int frames = sampleFrames;
+    std::uint32_t idle = kIdle;
+    if (!activity.compare_exchange_strong(idle, kProcessing, std::memory_order_acquire)) {
+        passUnmeasured(inputs, outputs, frames);
+        return;
+    }
     takeRequests();
 
     useLoudnessMethod();
@@ -251,6 +269,26 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
     }
     restartNonFiniteState();
     publish(stats);
+    activity.store(kIdle, std::memory_order_release);
+}
+
+void APluginEngine::passUnmeasured(float** inputs, float** outputs, int frames) {
+    const bool pass = settings->calibration.load(std::memory_order_relaxed) == 0 && inputs && inputs[0] && inputs[1];
+    float* outL = outputs[0];
+    float* outR = outputs[1];
+    if (!pass) {
+        std::fill(outL, outL + frames, 0.0f);
+        std::fill(outR, outR + frames, 0.0f);
+        return;
+    }
+    // Both inputs of a frame are read before either output is written: the buffers may be crossed.
+    const float* inL = inputs[0];
+    const float* inR = inputs[1];
+    for (int i = 0; i < frames; ++i) {
+        const float l = inL[i], r = inR[i];
+        outL[i] = l;
+        outR[i] = r;
+    }
 }
 
 void APluginEngine::useLoudnessMethod() {

@@ -30,8 +30,9 @@ public:
     void process(float** inputs, float** outputs, VstInt32 sampleFrames);
 
     // User-interface thread. parameterChanged, clearMeasurements and clearOversCounters only leave
-    // requests that the audio thread takes up at the start of its next block; reset runs while
-    // processing is stopped.
+    // requests that the audio thread takes up at the start of its next block. reset runs at once
+    // while no block is under way; a host that resumes while another thread is inside process gets
+    // the reset at the start of the audio thread's next block instead. Neither side ever waits.
     void parameterChanged(VstInt32 index, float value);
     void reset();
     void clearMeasurements();
@@ -60,7 +61,16 @@ private:
         kRequestOversLength = 1u << 2,
         kRequestNoiseLevel = 1u << 3,
         kRequestBandPass = 1u << 4,
+        kRequestReset = 1u << 5,
     };
+
+    // Who has the engine state: nobody, a block in process, or a reset on another thread.
+    enum Activity : std::uint32_t { kIdle = 0, kProcessing = 1, kResetting = 2 };
+
+    void resetNow();
+    // A block met while another thread resets: the audio passes (silence with calibration on),
+    // nothing is measured and no engine state is touched.
+    void passUnmeasured(float** inputs, float** outputs, int sampleFrames);
 
     void takeRequests();
     void applyClearMeasurements();
@@ -124,6 +134,7 @@ private:
     std::atomic<std::uint32_t> requests{0};
     std::atomic<std::int32_t> requestedBandPass{0};
     std::atomic<Clock> clock;
+    std::atomic<std::uint32_t> activity{kIdle};
 
     // The widest variants of the inner loops the processor runs (EngineKernels.h), chosen here
     // once; the tests may put in another.
@@ -131,7 +142,8 @@ private:
     void (*overlapAdd)(double* filtered, double* tail, float* out, const double* source, int count, bool first);
 
     // Call counts since construction, for checking the effect's start-up order.
-    std::int32_t parameterChangeCount[6] = {};
+    // Counted from whichever threads change parameters (a host may recall from its audio thread).
+    std::atomic<std::int32_t> parameterChangeCount[6] = {};
     std::int32_t resetCount = 0;
     std::int32_t parameterChangesBeforeFirstReset = -1;
 };

@@ -1,6 +1,8 @@
 // Test access to the engine's private state (declared a friend by the engine).
 #pragma once
 
+#include <array>
+
 #include "APluginEngine.h"
 #include "EngineKernels.h"
 
@@ -33,13 +35,22 @@ public:
     std::uint8_t signalPresent() const { return e.signalPresent; }
     EngineSettings& settings() { return *e.settings; }
 
-    const std::int32_t* parameterChangeCount() const { return e.parameterChangeCount; }
+    std::array<std::int32_t, 6> parameterChangeCount() const {
+        std::array<std::int32_t, 6> counts{};
+        for (std::size_t i = 0; i < counts.size(); ++i) counts[i] = e.parameterChangeCount[i].load();
+        return counts;
+    }
     std::int32_t resetCount() const { return e.resetCount; }
     std::int32_t parameterChangesBeforeFirstReset() const { return e.parameterChangesBeforeFirstReset; }
 
     // The measurement loop this engine runs (while no block is being processed).
     void useMeasureKernel(MeasureKernel kernel) { e.measureLoop = kernel; }
     MeasureKernel measureKernel() const { return e.measureLoop; }
+
+    // Another thread holding the engine state: inside a block, or inside a reset; then nobody.
+    void holdAsIfProcessing() { e.activity.store(APluginEngine::kProcessing); }
+    void holdAsIfResetting() { e.activity.store(APluginEngine::kResetting); }
+    void release() { e.activity.store(APluginEngine::kIdle); }
 
     // What the audio thread does with pending requests at the start of a block.
     void takeRequests() { e.takeRequests(); }

@@ -73,6 +73,11 @@ TEST_P(AllocationFree, ProcessAllocatesNothing) {
             h.engine().parameterChanged(kParamNoiseType, (b / 17) % 2 ? 0.0f : 1.0f);
             h.engine().parameterChanged(kParamOvers, 3.0f);
         }
+        if (b % 23 == 0) {  // a resume during a block: the next block resets
+            h.inspect().holdAsIfProcessing();
+            h.engine().reset();
+            h.inspect().release();
+        }
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
