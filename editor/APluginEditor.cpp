@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "APlugin.h"
 #include "CAPluginClipButton.h"
@@ -10,6 +11,7 @@
 #include "CAPluginSelector.h"
 #include "CAPluginVuMeter.h"
 #include "CRadioGroup.h"
+#include "ProgramFile.h"
 #include "Toolkit.h"
 
 using namespace VSTGUI;
@@ -263,6 +265,16 @@ void APluginEditor::applyKMode() {
 }
 
 void APluginEditor::setParameter(VstInt32 index, float /*value*/) {
+    if (!onUserInterfaceThread()) {
+        // The window, its controls and the worker belong to the window's thread; a K-scale change
+        // there stops and restarts the worker, which this thread must never wait for.
+        if (index >= 0 && index < kNumParams) pendingControls.fetch_or(1u << index);
+        return;
+    }
+    showParameter(index);
+}
+
+void APluginEditor::showParameter(VstInt32 index) {
     if (!frame) return;
     APlugin* plugin = pluginOf(effect);
     if (!plugin) return;
@@ -292,6 +304,16 @@ void APluginEditor::setParameter(VstInt32 index, float /*value*/) {
 
 void APluginEditor::valueChanged(CDrawContext* /*context*/, CControl* control) {
     if (!control) return;
+    APlugin* plugin = pluginOf(effect);
+    if (!plugin) return actOnControl(control);
+    // The host learns that the user changed the state, so it keeps the new one with its session;
+    // it is told nothing of the values, which stay out of its reach.
+    const std::vector<unsigned char> before = ProgramFile::fromEffect(*plugin).toBytes();
+    actOnControl(control);
+    if (ProgramFile::fromEffect(*plugin).toBytes() != before) plugin->updateDisplay();
+}
+
+void APluginEditor::actOnControl(CControl* control) {
     const float value = control->getValue();
     const int32_t tag = control->getTag();
     APlugin* plugin = pluginOf(effect);
@@ -377,6 +399,11 @@ void APluginEditor::paintBar(int meter, int32_t level) {
 
 void APluginEditor::idle() {
     if (frame) {
+        // The values themselves were taken by the effect and the engine when they changed; the
+        // controls show the effect's values as they are now.
+        const std::uint32_t controls = pendingControls.exchange(0);
+        for (VstInt32 index = 0; index < kNumParams; ++index)
+            if (controls & (1u << index)) showParameter(index);
         for (int channel = 0; channel < 2; ++channel) {
             const float lamp = pendingLamp[channel].exchange(std::numeric_limits<float>::quiet_NaN());
             if (!std::isnan(lamp)) setClipLamp(channel, lamp);

@@ -53,6 +53,8 @@ public:
     bool open(void* ptr) override;
     void close() override;
     void idle() override;
+    // On the window's thread the control follows at once; from any other thread (a host recalling
+    // a program from its audio thread) it follows at the next idle, and the caller never waits.
     void setParameter(VstInt32 index, float value) override;
 
     void valueChanged(VSTGUI::CDrawContext* context, VSTGUI::CControl* control) override;
@@ -96,6 +98,10 @@ public:
 
 private:
     void applyKMode();
+    // What a control's change does: a parameter, a menu action, the lamps.
+    void actOnControl(VSTGUI::CControl* control);
+    // Sets the control of one parameter from the effect's value; window thread.
+    void showParameter(VstInt32 index);
     // Paints one bar at level with its published hold position; worker thread.
     void paintBar(int meter, int32_t level);
     void setClipLamp(int channel, float value);
@@ -142,4 +148,6 @@ private:
     std::atomic<std::thread::id> uiThread;
     // Lamp values set from other threads, applied by the next idle; NaN when none waits.
     std::atomic<float> pendingLamp[2];
+    // Parameters changed from other threads whose controls the next idle sets, one bit each.
+    std::atomic<std::uint32_t> pendingControls{0};
 };

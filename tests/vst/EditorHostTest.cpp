@@ -5,12 +5,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "EffectFixture.h"
+#include "HostCallback.h"
 #include "TestSignal.h"
 #include "XvfbServer.h"
 
@@ -171,6 +173,89 @@ TEST_F(EditorHost, UnknownParentWindow) {
     fx->dispatch(effEditClose);
     EXPECT_TRUE(children().empty());
     EXPECT_EQ(fx->text(effGetEffectName).value_or(""), "Tarvelo Meter");
+}
+
+// A host that recalls the program (a MIDI program change) and restores chunks from its audio
+// thread while the editor is open and the host's own thread idles and reopens it: the audio
+// thread never waits for the editor, and the sanitizer build sees no race.
+TEST_F(EditorHost, RecallFromTheAudioThreadWhileTheEditorIsOpen) {
+    void* data = nullptr;
+    ASSERT_EQ(fx->dispatch(effGetChunk, 0, 0, &data), 80);
+    ASSERT_NE(data, nullptr);
+    std::vector<unsigned char> chunks[2] = {std::vector<unsigned char>(80), std::vector<unsigned char>(80)};
+    for (auto& chunk : chunks) std::memcpy(chunk.data(), data, 80);
+    chunks[0][56 + 8] = 0x40;  // Kxx 2.0: K14
+    chunks[1][56 + 8] = 0x40;
+    chunks[1][56 + 9] = 0x40;  // Kxx 3.0: K12
+    chunks[1][56] = 0x40;      // calibration 2.0, which a restore turns off
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    std::atomic<bool> running{true};
+    std::atomic<long long> longestMicroseconds{0};
+    std::atomic<int> recalls{0};
+    std::atomic<bool> changed{false};
+    std::thread audioThread([&] {
+        static const TestSignal signal(44100.0, 44100);
+        std::vector<float> l(512), r(512);
+        float* io[2] = {l.data(), r.data()};
+        std::size_t pos = 0;
+        for (int block = 0; running.load(); ++block) {
+            std::memcpy(l.data(), signal.channel(0) + pos, 512 * sizeof(float));
+            std::memcpy(r.data(), signal.channel(1) + pos, 512 * sizeof(float));
+            fx->processReplacing(io, io, 512);
+            if (std::memcmp(l.data(), signal.channel(0) + pos, 512 * sizeof(float)) != 0 ||
+                std::memcmp(r.data(), signal.channel(1) + pos, 512 * sizeof(float)) != 0)
+                changed = true;
+            pos = pos + 1024 <= signal.frames() ? pos + 512 : 0;
+            const auto start = std::chrono::steady_clock::now();
+            if (block % 3 == 0) {
+                fx->dispatch(effSetProgram, 0, 0);
+            } else {
+                auto& chunk = chunks[block % 2];
+                fx->dispatch(effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data());
+            }
+            const long long took =
+                std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
+            if (took > longestMicroseconds.load()) longestMicroseconds = took;
+            recalls.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    idleFor(std::chrono::milliseconds(600));
+    fx->dispatch(effEditClose);
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    idleFor(std::chrono::milliseconds(600));
+    running = false;
+    audioThread.join();
+    fx->dispatch(effEditClose);
+    EXPECT_GT(recalls.load(), 20);
+    // A recall that waited for the editor took 100 ms or more (the worker's stop); this is no timing
+    // figure, only that nothing waited.
+    EXPECT_LT(longestMicroseconds.load(), 80000) << "a recall on the audio thread waited for the editor";
+    EXPECT_FALSE(changed.load());
+    EXPECT_EQ(fx->getParameter(0), 0.0f);
+}
+
+// A change the user makes in the editor tells the host (which then marks its session modified),
+// without handing it any value.
+TEST_F(EditorHost, AClickThatChangesTheScaleTellsTheHost) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xdotool")) GTEST_SKIP() << "xdotool is not installed";
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    ASSERT_TRUE(childCountBecomes(1));
+    idleFor(std::chrono::milliseconds(200));
+    HostCallback::clearCounts();
+    // The K14 button: the editor's child sits at the parent's origin, the parent at the root's.
+    std::atomic<int> status{-1};
+    std::thread user([&] { status = std::system("xdotool mousemove --sync 130 215 click 1"); });
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (HostCallback::requestCount(audioMasterUpdateDisplay) == 0 && std::chrono::steady_clock::now() < end)
+        idleFor(std::chrono::milliseconds(20));
+    user.join();
+    ASSERT_EQ(status.load(), 0);
+    idleFor(std::chrono::milliseconds(100));
+    EXPECT_EQ(fx->getParameter(2), 2.0f) << "the click did not reach the K14 button";
+    EXPECT_EQ(HostCallback::requestCount(audioMasterUpdateDisplay), 1);
+    EXPECT_EQ(HostCallback::requestCount(audioMasterAutomate), 0);
+    fx->dispatch(effEditClose);
 }
 
 }  // namespace
