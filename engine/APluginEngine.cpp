@@ -67,6 +67,7 @@ APluginEngine::APluginEngine(EngineDisplay* display)
     if (effect) settings = &effect->engineSettings();
     fft = std::make_unique<RealFft>(kFftLength);
     sampleRate = 44100;  // kept when the host reports no usable rate
+    requestedRate.store(effect ? effect->engineSampleRate() : 44100.0f, std::memory_order_relaxed);
     useSampleRate();
     pinkNoise[0].initialise(kNoiseRows);
     pinkNoise[1].initialise(kNoiseRows);
@@ -78,7 +79,7 @@ APluginEngine::APluginEngine(EngineDisplay* display)
 APluginEngine::~APluginEngine() = default;
 
 void APluginEngine::useSampleRate() {
-    const float rate = effect ? effect->engineSampleRate() : 44100.0f;
+    const float rate = requestedRate.load(std::memory_order_relaxed);
     if (std::isfinite(rate) && rate >= 1.0f && rate < 2147483648.0f) sampleRate = static_cast<std::int32_t>(rate);
 }
 
@@ -169,6 +170,13 @@ void APluginEngine::takeRequests() {
 }
 
 void APluginEngine::reset() {
+    // The host and the display are asked here, on the resuming thread, even when the audio thread
+    // does the rest.
+    requestedRate.store(effect ? effect->engineSampleRate() : 44100.0f, std::memory_order_relaxed);
+    if (editor) {
+        editor->setClipLampLeft(0.0f);
+        editor->setClipLampRight(0.0f);
+    }
     requests.fetch_or(kRequestReset);
     std::uint32_t idle = kIdle;
     if (!activity.compare_exchange_strong(idle, kResetting, std::memory_order_acquire)) return;
@@ -214,11 +222,6 @@ void APluginEngine::resetNow() {
 
     noisePosition = 0;
     firstNoiseBlock = 1;
-
-    if (editor) {
-        editor->setClipLampLeft(0.0f);
-        editor->setClipLampRight(0.0f);
-    }
 
     if (parameterChangesBeforeFirstReset < 0) {
         parameterChangesBeforeFirstReset = 0;

@@ -133,6 +133,8 @@ private:
     // Written by the user-interface thread, taken by the audio thread.
     std::atomic<std::uint32_t> requests{0};
     std::atomic<std::int32_t> requestedBandPass{0};
+    // The host's rate as the last reset read it, for the audio thread when it does that reset.
+    std::atomic<float> requestedRate{44100.0f};
     std::atomic<Clock> clock;
     std::atomic<std::uint32_t> activity{kIdle};
 

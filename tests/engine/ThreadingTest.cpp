@@ -159,7 +159,7 @@ TEST(Threads, ResumesWhileProcessing) {
     });
     for (int round = 0; round < 300; ++round) {
         h.engine().reset();
-        if (round % 3 == 0) h.plugin().suspend();
+        if (round % 3 == 0) h.suspend();
         while (blocks.load() < round / 4) std::this_thread::yield();
     }
     stop = true;
