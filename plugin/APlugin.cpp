@@ -85,16 +85,15 @@ void APlugin::setProgram(VstInt32 program) {
 void APlugin::setProgramName(char* name) {
     // Hosts may hand longer texts than the slot holds, not always terminated: read no further than
     // what fits, keep that, always terminated.
-    char* slot = programs[curProgram].name;
     const void* end = std::memchr(name, 0, kProgramNameSize - 1);
     const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - name)
                                    : static_cast<std::size_t>(kProgramNameSize - 1);
-    std::memcpy(slot, name, length);
-    slot[length] = 0;
+    programs[curProgram].storeName(name, length);
 }
 
 void APlugin::getProgramName(char* name) {
-    const char* current = programs[curProgram].name;
+    char current[kProgramNameSize];
+    programs[curProgram].copyName(current);
     if (std::strcmp(current, "Default") == 0)
         std::snprintf(name, kProgramNameSize, "%.7s %d", current, curProgram + 1);
     else
@@ -103,7 +102,7 @@ void APlugin::getProgramName(char* name) {
 
 bool APlugin::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
     if (index != 0) return false;
-    std::strcpy(text, programs[0].name);
+    programs[0].copyName(text);
     return true;
 }
 
