@@ -1,5 +1,6 @@
 #include "AudioEffect.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "AEffEditor.h"
@@ -154,7 +155,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         case effGetChunk: return ptr ? getChunk(static_cast<void**>(ptr), index != 0) : 0;
         case effSetChunk:
             // A size that does not fit the effect's own size type is no chunk it ever handed out.
-            if (value < 0 || value > 0x7FFFFFFF) return 0;
+            if (value < 0 || static_cast<std::uint64_t>(value) > 0x7FFFFFFFu) return 0;
             return setChunk(ptr, static_cast<VstInt32>(value), index != 0);
         default: return 0;
     }
