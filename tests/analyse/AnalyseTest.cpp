@@ -409,3 +409,53 @@ TEST_F(Analyse, NothingButTheReportOnAPipe) {
     EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("integrated loudness"), std::string::npos);
 }
+
+TEST_F(Analyse, LossyFormatsAreRead) {
+    // Ogg Vorbis and MP3 as libsndfile writes them: decoded, named, and near the level written.
+    const auto s = sine(1000.0, 0.5, kRate, 2.0);
+    const struct {
+        const char* name;
+        int format;
+        const char* container;
+    } cases[] = {{"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg"}, {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MPEG"}};
+    for (const auto& c : cases) {
+        SF_INFO info{kRate, kRate, 2, c.format, 0, 0};
+        if (!sf_format_check(&info)) {
+            ADD_FAILURE() << c.name << ": this libsndfile cannot write it";
+            continue;
+        }
+        const std::string file = write(c.name, c.format, kRate, 2, interleave(s, s));
+        const json doc = runJson({"--no-r128", file});
+        ASSERT_EQ(doc.size(), 1u);
+        EXPECT_EQ(doc[0]["format"]["container"], c.container);
+        EXPECT_NEAR(doc[0]["peak"]["left"]["dbfs"].get<double>(), -6.0, 1.0) << c.name;
+    }
+}
+
+TEST_F(Analyse, ProgressOnlyOnATerminal) {
+    // Long enough for the bar's first drawing (after 100 ms): two minutes in small blocks, with
+    // EBU R128.
+    const auto s = sine(1000.0, 0.5, kRate, 120.0);
+    const std::string file = write("long.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, kRate, 2, interleave(s, s));
+    // script(1) gives the program a terminal and copies what it writes there to its own output.
+    const auto onTerminal = [&](const std::string& options) {
+        const std::string log = path("terminal.txt");
+        const std::string command = "script -qec '" + std::string(TVLM_ANALYSE) + " " + options + " " + file +
+                                    " >/dev/null' /dev/null > " + log + " 2>&1 </dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(log, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const std::string shown = onTerminal("--block 64");
+    EXPECT_NE(shown.find("long.wav ["), std::string::npos) << shown;
+    EXPECT_NE(shown.find("x real time"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("%"), std::string::npos) << shown;
+    EXPECT_EQ(onTerminal("--block 64 --quiet"), "");
+    // The same on a pipe: the report, nothing on standard error.
+    const RunResult piped = run({"--block", "64", file});
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, "");
+    EXPECT_NE(piped.out.find("integrated loudness"), std::string::npos);
+}

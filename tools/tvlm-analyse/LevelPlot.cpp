@@ -134,6 +134,10 @@ bool LevelPlot::write(const FileReport& report, const LevelHistory& history, con
         for (int x = kLeft; x < kLeft + plotW; x += 10) fill(s, x, yRef - 1, std::min(x + 6, kLeft + plotW), yRef + 1, kReference);
         const std::string refText = std::string(report.settings.scaleName()) + " reference " +
                                     label(std::fabs(reference) < 0.005 ? 0.0 : reference, 1.0) + " dBFS";
+        // On a patch of the panel's colour, so the traces never make it unreadable.
+        auto& renderer = VSTGUI::TextRenderer::instance();
+        const int refWidth = renderer.isAvailable() ? renderer.stringWidth(refText.c_str(), kFontSize) : 0;
+        fill(s, kLeft + plotW - 10 - refWidth, yRef - 18, kLeft + plotW - 2, yRef - 2, kPanel);
         text(s, refText, kLeft + plotW - 6, yRef - 5, kReference, 1);
 
         // Overs: a red tick from the top for each, at the block where the meter counted it.
