@@ -12,6 +12,12 @@
 
 using namespace EngineKernelConstants;
 
+// GCC's predictive commoning (-O3) turns the histories' loads into register rotations, which here
+// cost more moves and spills than the loads they save (about a tenth of the loop's instructions).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-predictive-commoning")
+#endif
+
 // Everything defined in this region, and only that, may use AVX2; it runs only after the
 // processor has been asked. No FMA here (InstructionSet.h says why).
 #if defined(__clang__)

@@ -8,6 +8,12 @@
 
 using namespace EngineKernelConstants;
 
+// GCC's predictive commoning (-O3) turns the histories' loads into register rotations, which here
+// cost more moves and spills than the loads they save (about a tenth of the loop's instructions).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-predictive-commoning")
+#endif
+
 namespace {
 
 // The lanes' common constants.
