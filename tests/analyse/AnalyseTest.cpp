@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <set>
@@ -458,4 +459,21 @@ TEST_F(Analyse, ProgressOnlyOnATerminal) {
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.err, "");
     EXPECT_NE(piped.out.find("integrated loudness"), std::string::npos);
+}
+
+TEST_F(Analyse, NonFiniteSamplesAreCountedAndWarnedAbout) {
+    auto left = sine(1000.0, 0.5, kRate, 1.0), right = left;
+    left[1000] = std::numeric_limits<float>::quiet_NaN();
+    right[20000] = std::numeric_limits<float>::infinity();
+    right[20001] = -std::numeric_limits<float>::infinity();
+    const std::string broken = write("broken.wav", kWavFloat, kRate, 2, interleave(left, right));
+    const auto s = sine(1000.0, 0.5, kRate, 1.0);
+    const std::string clean = write("clean.wav", kWavFloat, kRate, 2, interleave(s, s));
+    const RunResult r = run({"--json", "--no-r128", broken, clean});
+    EXPECT_EQ(r.status, 0);
+    const json doc = json::parse(r.out);
+    ASSERT_EQ(doc.size(), 2u);
+    EXPECT_EQ(doc[0]["format"]["non_finite_samples"], 3);
+    EXPECT_EQ(doc[1]["format"]["non_finite_samples"], 0);
+    EXPECT_EQ(r.err, "tvlm-analyse: " + broken + ": warning: 3 samples are NaN or infinite\n");
 }

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -106,6 +107,8 @@ bool AudioFileReader::open(const std::string& path, ChannelChoice choice, int bl
     channels = info.channels;
     announced = (info.frames >= 0 && info.frames < SF_COUNT_MAX) ? info.frames : -1;
     containerName = containerOf(info.format);
+    floatData = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT || (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_DOUBLE;
+    nonFinite = 0;
     encodingName = encodingOf(info.format);
     if (rate <= 0 || channels <= 0) {
         message = "no usable sample rate or channel count in the header";
@@ -172,6 +175,8 @@ bool AudioFileReader::read(float* left, float* right, int& frames) {
             right[i] = in[i * channels + b];
         }
     }
+    if (floatData)
+        for (int i = 0; i < n; ++i) nonFinite += (std::isfinite(left[i]) ? 0 : 1) + (std::isfinite(right[i]) ? 0 : 1);
     done += n;
     frames = n;
     if (n == 0) {

@@ -39,6 +39,8 @@ public:
     const std::string& container() const { return containerName; }
     const std::string& encoding() const { return encodingName; }
     ChannelChoice channelsUsed() const { return used; }
+    // Samples of the measured channels that are NaN or infinite (float files only).
+    std::int64_t nonFiniteSamples() const { return nonFinite; }
 
 private:
     void close();
@@ -53,5 +55,7 @@ private:
     std::string containerName;
     std::string encodingName;
     ChannelChoice used;
+    bool floatData = false;
+    std::int64_t nonFinite = 0;
     std::vector<float> interleaved;
 };

@@ -61,6 +61,7 @@ FileReport FileAnalyser::analyse(const std::string& path, std::size_t fileCount)
     }
     progress.finish();
     report.frames = reader.framesRead();
+    report.nonFiniteSamples = reader.nonFiniteSamples();
     report.meter = meter.summary();
     if (options.r128) {
         if (!loudness.finish(report.r128)) {

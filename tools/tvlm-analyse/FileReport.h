@@ -20,6 +20,7 @@ struct FileReport {
     int channelLeft = 0;  // 1-based channels of the file that fed the meter
     int channelRight = 0;
     std::int64_t frames = 0;
+    std::int64_t nonFiniteSamples = 0;  // NaN or infinite samples of a float file
 
     MeterSettings settings;
     MeterSummary meter;

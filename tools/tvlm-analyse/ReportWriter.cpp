@@ -89,7 +89,7 @@ ReportWriter::ReportWriter(std::FILE* o, Format f) : out(o), format(f) {}
 void ReportWriter::begin() {
     if (format == kJson) std::fputs("[", out);
     if (format == kCsv)
-        std::fputs("file,status,error,container,encoding,sample_rate,channels,channels_used,frames,duration_s,"
+        std::fputs("file,status,error,container,encoding,sample_rate,channels,channels_used,frames,non_finite_samples,duration_s,"
                    "scale,method,overs_length,peak_hold,block,"
                    "peak_left_dbfs,peak_right_dbfs,peak_left_scale_db,peak_right_scale_db,peak_left_time_s,"
                    "peak_right_time_s,loudness_left_scale_db,loudness_right_scale_db,loudness_left_time_s,"
@@ -129,6 +129,9 @@ void ReportWriter::table(const FileReport& r) {
                                      " and " + std::to_string(r.channelRight) + " measured";
     std::fprintf(out, "  %s, %s, %d Hz, %s, %s (%lld frames)\n", r.container.c_str(), r.encoding.c_str(), r.sampleRate,
                  channels.c_str(), seconds(r.seconds()).c_str(), static_cast<long long>(r.frames));
+    if (r.nonFiniteSamples > 0)
+        std::fprintf(out, "  %lld samples are NaN or infinite; the meter reads them as it would in a host\n",
+                     static_cast<long long>(r.nonFiniteSamples));
     std::fprintf(out, "  scale %s (reference %s dBFS), %s, overs of %d sample%s, %s, blocks of %d\n\n", scale,
                  number(Levels::referenceDbfs(s.kxx), 1, "-").c_str(), s.leqA ? "Leq(A)" : "RMS", s.oversLength,
                  s.oversLength == 1 ? "" : "s", s.peakHold ? "peak hold" : "holds fall back", s.blockFrames);
@@ -183,9 +186,10 @@ void ReportWriter::json(const FileReport& r) {
     std::fputs("\"status\": \"ok\",\n", out);
     std::fprintf(out,
                  "   \"format\": {\"container\": %s, \"encoding\": %s, \"sample_rate\": %d, \"channels\": %d, "
-                 "\"channels_used\": [%d, %d], \"frames\": %lld, \"duration_s\": %s},\n",
+                 "\"channels_used\": [%d, %d], \"frames\": %lld, \"non_finite_samples\": %lld, \"duration_s\": %s},\n",
                  jsonString(r.container).c_str(), jsonString(r.encoding).c_str(), r.sampleRate, r.fileChannels,
-                 r.channelLeft, r.channelRight, static_cast<long long>(r.frames), jsonNumber(r.seconds(), 6).c_str());
+                 r.channelLeft, r.channelRight, static_cast<long long>(r.frames),
+                 static_cast<long long>(r.nonFiniteSamples), jsonNumber(r.seconds(), 6).c_str());
     std::fprintf(out,
                  "   \"settings\": {\"scale\": \"%s\", \"reference_dbfs\": %s, \"method\": \"%s\", \"overs_length\": %d, "
                  "\"peak_hold\": %s, \"block\": %d},\n",
@@ -230,7 +234,7 @@ void ReportWriter::csv(const FileReport& r) {
     std::string line = csvField(r.path) + "," + (r.ok ? "ok" : "error") + "," + csvField(r.error);
     const auto field = [&](const std::string& v) { line += "," + v; };
     if (!r.ok) {
-        for (int k = 0; k < 33; ++k) field("");
+        for (int k = 0; k < 34; ++k) field("");
     } else {
         const MeterSettings& s = r.settings;
         const MeterSummary& m = r.meter;
@@ -240,6 +244,7 @@ void ReportWriter::csv(const FileReport& r) {
         field(std::to_string(r.fileChannels));
         field(std::to_string(r.channelLeft) + ";" + std::to_string(r.channelRight));
         field(std::to_string(r.frames));
+        field(std::to_string(r.nonFiniteSamples));
         field(number(r.seconds(), 6, ""));
         field(s.scaleName());
         field(methodName(s));

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
         if (!report.ok) {
             std::fprintf(stderr, "tvlm-analyse: %s: %s\n", file.c_str(), report.error.c_str());
             status = 2;
+        } else if (report.nonFiniteSamples > 0 && !options.quiet) {
+            std::fprintf(stderr, "tvlm-analyse: %s: warning: %lld samples are NaN or infinite\n", file.c_str(),
+                         static_cast<long long>(report.nonFiniteSamples));
         }
         writer.add(report);
     }
