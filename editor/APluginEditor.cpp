@@ -5,45 +5,53 @@
 #include <vector>
 
 #include "APlugin.h"
+#include "BitmapId.h"
 #include "CAPluginClipButton.h"
 #include "CAPluginOptionMenu.h"
 #include "CAPluginParamDisplay.h"
 #include "CAPluginSelector.h"
 #include "CAPluginVuMeter.h"
 #include "CRadioGroup.h"
+#include "ControlTag.h"
+#include "PanelLayout.h"
 #include "ProgramFile.h"
+#include "ScaleOrder.h"
 #include "Toolkit.h"
 
 using namespace VSTGUI;
 
 namespace {
 
-constexpr int32_t kKeptIds[APluginEditor::kKeptBitmaps] = {128, 134, 135, 136, 137, 138, 139, 140, 141, 144,
-                                                           145, 146, 147, 148, 149, 150, 151, 159, 158, 157};
-constexpr int32_t kWindowIds[] = {129, 132, 133, 143, 152, 153, 154, 155, 156};
-
-// Pictures of one scale: background, lit bar, unlit peak bar, unlit loudness bar.
-struct ScaleImages {
-    int32_t background, lit, unlitPeak, unlitLoudness;
-};
-// By "Kxx": plain, K20, K14, K12.
-constexpr ScaleImages kScaleImages[4] = {
-    {134, 138, 144, 145}, {135, 141, 150, 151}, {136, 140, 148, 149}, {137, 139, 146, 147}};
+// Kept for the editor's whole life, in load order.
+constexpr int32_t kKeptIds[APluginEditor::kKeptBitmaps] = {
+    kBitmapWindow,           kBitmapBackgroundPlain,    kBitmapBackgroundK20,    kBitmapBackgroundK14,
+    kBitmapBackgroundK12,    kBitmapLitPlain,           kBitmapLitK12,           kBitmapLitK14,
+    kBitmapLitK20,           kBitmapUnlitPeakPlain,     kBitmapUnlitLoudnessPlain, kBitmapUnlitPeakK12,
+    kBitmapUnlitLoudnessK12, kBitmapUnlitPeakK14,       kBitmapUnlitLoudnessK14, kBitmapUnlitPeakK20,
+    kBitmapUnlitLoudnessK20, kBitmapRadioUnlit,         kBitmapRadioLit,         kBitmapCorrelationDark};
+// Loaded for the window's lifetime only.
+constexpr int32_t kWindowIds[] = {kBitmapSelectorFace,    kBitmapPeakHold,       kBitmapClipLamp,
+                                  kBitmapAbout,           kBitmapHoldWellA,      kBitmapHoldWellB,
+                                  kBitmapOversWellLeft,   kBitmapOversWellRight, kBitmapCorrelationLeds};
 
 constexpr float kFullScale = 8388607.0f;
 constexpr int32_t kNoPublicationTicks = 10;  // 200 ms of refreshes
-constexpr int32_t kCorrelationLeds = 13;
+constexpr int32_t kCorrelationLeds = PanelLayout::kCorrelationLeds;
 
-int scaleOf(float kxx) {
-    if (kxx > 0.5f && kxx < 1.5f) return 1;
-    if (kxx > 1.5f && kxx < 2.5f) return 2;
-    if (kxx > 2.5f && kxx < 3.5f) return 3;
-    return 0;
+// The scale a "Kxx" value shows: the nearest whole value, anything outside 0.5 to 3.5 plain.
+ScaleOrder::Scale scaleOf(float kxx) {
+    if (kxx > 0.5f && kxx < 1.5f) return ScaleOrder::kK20;
+    if (kxx > 1.5f && kxx < 2.5f) return ScaleOrder::kK14;
+    if (kxx > 2.5f && kxx < 3.5f) return ScaleOrder::kK12;
+    return ScaleOrder::kPlain;
 }
 
 CRect sized(const CPoint& origin, CCoord width, CCoord height) {
     return CRect(origin.h, origin.v, origin.h + width, origin.v + height);
 }
+
+CRect toCRect(const Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
+CPoint originOf(const Rect& r) { return CPoint(r.left, r.top); }
 
 APlugin* pluginOf(AudioEffect* effect) { return static_cast<APlugin*>(effect); }
 
@@ -60,27 +68,24 @@ APluginEditor::APluginEditor(AudioEffect* owner) : AEffGUIEditor(owner), uiThrea
     rect.bottom = static_cast<std::int16_t>(window->getHeight());
     rect.right = static_cast<std::int16_t>(window->getWidth());
 
-    readoutRects[kPeakLeft](33, 58, 58, 74);
-    readoutRects[kPeakRight](61, 58, 88, 74);
-    readoutRects[kLoudnessLeft](5, 58, 32, 74);
-    readoutRects[kLoudnessRight](89, 58, 113, 74);
-    readoutRects[kOversLeft](33, 38, 58, 55);
-    readoutRects[kOversRight](60, 38, 85, 55);
-    correlationOrigin(7, 612);
-    calibrationOrigin(121, 507);
-    oversOrigin(121, 551);
-    kModeOrigin(122, 168);
-    methodOrigin(122, 327);
-    peakHoldOrigin(122, 447);
-    clipLeftOrigin(6, 40);
-    clipRightOrigin(86, 40);
-    barOrigins[kPeakLeft](38, 80);
-    barOrigins[kPeakRight](70, 80);
-    barOrigins[kLoudnessLeft](12, 80);
-    barOrigins[kLoudnessRight](96, 80);
-    optionMenuRect(122, 86, 145, 100);
-    aboutRect(0, 0, 194, 25);
-    aboutDisplayRect(0, 0, 157, 645);
+    using namespace PanelLayout;
+    for (int m = 0; m < 4; ++m) {
+        readoutRects[m] = toCRect(kHoldReadouts[m]);
+        barOrigins[m](kBarLefts[m], kBarTop);
+    }
+    readoutRects[kOversLeft] = toCRect(kOversReadouts[0]);
+    readoutRects[kOversRight] = toCRect(kOversReadouts[1]);
+    correlationOrigin = originOf(kCorrelationStrip);
+    calibrationOrigin(kSelectorLeft, kCalibrationTop);
+    oversOrigin(kSelectorLeft, kOversTop);
+    kModeOrigin(kButtonColumn, kKModeTops[0]);
+    methodOrigin(kButtonColumn, kMethodTops[0]);
+    peakHoldOrigin(kButtonColumn, kPeakHoldTop);
+    clipLeftOrigin = originOf(kClipLamps[0]);
+    clipRightOrigin = originOf(kClipLamps[1]);
+    optionMenuRect = toCRect(kOptionsMenu);
+    aboutRect = toCRect(kAboutControl);
+    aboutDisplayRect = toCRect(kAboutPicture);
 
     meterReadings.clear();
     worker.SetThreadType(ThreadType::Interval, 20);
@@ -121,8 +126,8 @@ bool APluginEditor::open(void* ptr) {
     CBitmap* peakHoldPicture = windowBitmaps[1];
     CBitmap* lampPicture = windowBitmaps[2];
     CBitmap* aboutPicture = windowBitmaps[3];
-    CBitmap* holdBackA = windowBitmaps[4];  // 152
-    CBitmap* holdBackB = windowBitmaps[5];  // 153
+    CBitmap* holdBackA = windowBitmaps[4];
+    CBitmap* holdBackB = windowBitmaps[5];
     CBitmap* oversBackLeft = windowBitmaps[6];
     CBitmap* oversBackRight = windowBitmaps[7];
     CBitmap* correlationPicture = windowBitmaps[8];
@@ -157,7 +162,7 @@ bool APluginEditor::open(void* ptr) {
     oversSelector->setValue(parameter(kParamOvers));
     newFrame->addView(oversSelector);
 
-    optionMenu = new CAPluginOptionMenu(optionMenuRect, this, 7, nullptr, nullptr,
+    optionMenu = new CAPluginOptionMenu(optionMenuRect, this, kTagOptionsMenu, nullptr, nullptr,
                                         kNoDrawStyle + kPopupStyle + kMultipleCheckStyle, plugin);
     for (const char* entry : {"BP Noise", "-", "Load", "Save", "Help"}) optionMenu->addEntry(entry);
     optionMenu->setFontColor(kBlackCColor);
@@ -166,37 +171,40 @@ bool APluginEditor::open(void* ptr) {
     optionMenu->checkEntry(0, parameter(kParamNoiseType) > 0.5f);
     newFrame->addView(optionMenu);
 
-    CBitmap* radioUnlit = getKeptBitmap(159);
-    CBitmap* radioLit = getKeptBitmap(158);
+    CBitmap* radioUnlit = getKeptBitmap(kBitmapRadioUnlit);
+    CBitmap* radioLit = getKeptBitmap(kBitmapRadioLit);
     const CCoord radioWidth = radioUnlit->getWidth();
-    kModeGroup = new CRadioGroup(sized(kModeOrigin, radioWidth, 120), this, kParamKxx, 3, 0, 40, true);
+    kModeGroup = new CRadioGroup(sized(kModeOrigin, radioWidth, PanelLayout::kKModeGroupHeight), this, kTagKMode, 3, 0,
+                                 PanelLayout::kButtonPitch, true);
     for (int i = 0; i < 3; ++i) kModeGroup->addButton(radioUnlit, radioLit);
     kModeGroup->setValue(parameter(kParamKxx));
     newFrame->addView(kModeGroup);
 
-    methodGroup = new CRadioGroup(CRect(methodOrigin.h, methodOrigin.v, methodOrigin.h + radioWidth, 367 + 80), this,
-                                  kParamMethod, 2, 0, 40, false);
+    methodGroup = new CRadioGroup(
+        CRect(methodOrigin.h, methodOrigin.v, methodOrigin.h + radioWidth, PanelLayout::kMethodGroupBottom), this,
+        kTagMethod, 2, 0, PanelLayout::kButtonPitch, false);
     for (int i = 0; i < 2; ++i) methodGroup->addButton(radioUnlit, radioLit);
     methodGroup->setValue(parameter(kParamMethod));
     newFrame->addView(methodGroup);
 
-    peakHoldButton = new CMovieButton(sized(peakHoldOrigin, peakHoldPicture->getWidth(), 16), this, kParamPeakhold, 16,
-                                      peakHoldPicture, CPoint(0, 0));
+    peakHoldButton = new CMovieButton(sized(peakHoldOrigin, peakHoldPicture->getWidth(), PanelLayout::kButtonHeight),
+                                      this, kTagPeakHold, PanelLayout::kButtonHeight, peakHoldPicture, CPoint(0, 0));
     peakHoldButton->setValue(parameter(kParamPeakhold));
     newFrame->addView(peakHoldButton);
 
-    clipLampLeft = new CAPluginClipButton(sized(clipLeftOrigin, lampPicture->getWidth(), 14), this, 9, 14,
+    clipLampLeft = new CAPluginClipButton(sized(clipLeftOrigin, lampPicture->getWidth(), 14), this, kTagClipLampLeft, 14,
                                           lampPicture, CPoint(0, 0));
     clipLampLeft->setValue(0.0f);
     newFrame->addView(clipLampLeft);
-    clipLampRight = new CAPluginClipButton(sized(clipRightOrigin, lampPicture->getWidth(), 14), this, 10, 14,
+    clipLampRight = new CAPluginClipButton(sized(clipRightOrigin, lampPicture->getWidth(), 14), this, kTagClipLampRight, 14,
                                            lampPicture, CPoint(0, 0));
     clipLampRight->setValue(0.0f);
     newFrame->addView(clipLampRight);
 
-    CBitmap* lit = getKeptBitmap(138);
+    const ScaleBitmaps& plain = kScaleBitmaps[ScaleOrder::kPlain];
+    CBitmap* lit = getKeptBitmap(plain.lit);
     for (int k : {kPeakLeft, kPeakRight, kLoudnessLeft, kLoudnessRight}) {
-        CBitmap* unlit = getKeptBitmap(k == kPeakLeft || k == kPeakRight ? 144 : 145);
+        CBitmap* unlit = getKeptBitmap(PanelLayout::kBarIsPeak[k] ? plain.unlitPeak : plain.unlitLoudness);
         bars[k] = new CAPluginVuMeter(sized(barOrigins[k], lit->getWidth(), lit->getHeight()), lit, unlit,
                                       lit->getHeight(), kVertical);
         newFrame->addView(bars[k]);
@@ -206,11 +214,12 @@ bool APluginEditor::open(void* ptr) {
     correlationStrip = new CViewContainer(sized(correlationOrigin, correlationPicture->getWidth(), ledFrameHeight),
                                           newFrame, nullptr);
     correlationStrip->setTransparency(true);
-    correlationStrip->setBackground(getKeptBitmap(157));
+    correlationStrip->setBackground(getKeptBitmap(kBitmapCorrelationDark));
     correlationStrip->useOffscreen(true);
     newFrame->addView(correlationStrip);
 
-    correlationLeds = new CHorizontalSwitch(CRect(0, 0, correlationPicture->getWidth(), ledFrameHeight), this, 11,
+    correlationLeds = new CHorizontalSwitch(CRect(0, 0, correlationPicture->getWidth(), ledFrameHeight), this,
+                                            kTagCorrelationLeds,
                                             kCorrelationLeds, ledFrameHeight, kCorrelationLeds, correlationPicture,
                                             CPoint(0, 0));
     correlationStrip->addView(correlationLeds);
@@ -224,7 +233,7 @@ bool APluginEditor::open(void* ptr) {
         newFrame->addView(readouts[i]);
     }
 
-    aboutControl = new CSplashScreen(aboutRect, this, 8, aboutPicture, aboutDisplayRect, CPoint(0, 0));
+    aboutControl = new CSplashScreen(aboutRect, this, kTagAbout, aboutPicture, aboutDisplayRect, CPoint(0, 0));
     newFrame->addView(aboutControl);
 
     for (CBitmap* bitmap : windowBitmaps) bitmap->forget();
@@ -253,12 +262,12 @@ void APluginEditor::applyKMode() {
     worker.Stop();
     APlugin* plugin = pluginOf(effect);
     const float kxx = plugin ? plugin->getParameter(kParamKxx) : 0.0f;
-    const ScaleImages& images = kScaleImages[scaleOf(kxx)];
+    const ScaleBitmaps& images = kScaleBitmaps[scaleOf(kxx)];
     frame->setBackground(getKeptBitmap(images.background));
     CBitmap* lit = getKeptBitmap(images.lit);
     for (int k = 0; k < 4; ++k)
         if (bars[k])
-            bars[k]->setOnOffBitmaps(lit, getKeptBitmap(k < 2 ? images.unlitPeak : images.unlitLoudness));
+            bars[k]->setOnOffBitmaps(lit, getKeptBitmap(PanelLayout::kBarIsPeak[k] ? images.unlitPeak : images.unlitLoudness));
     worker.StartWithEditor(this);
     kModeGroup->setValue(kxx);
     frame->setDirty(true);
@@ -318,14 +327,14 @@ void APluginEditor::actOnControl(CControl* control) {
     const int32_t tag = control->getTag();
     APlugin* plugin = pluginOf(effect);
     switch (tag) {
-        case kParamCalibration:
-        case kParamOvers:
-        case kParamKxx:
-        case kParamMethod:
-        case kParamPeakhold:
+        case kTagCalibration:
+        case kTagOvers:
+        case kTagKMode:
+        case kTagMethod:
+        case kTagPeakHold:
             if (plugin) plugin->applyParameter(tag, value);
             break;
-        case 7:
+        case kTagOptionsMenu:
             if (value < 0.5f) {
                 if (plugin) plugin->applyParameter(kParamNoiseType, plugin->getParameter(kParamNoiseType) < 0.5f ? 1.0f : 0.0f);
             } else if (value < 2.5f) {
@@ -339,10 +348,10 @@ void APluginEditor::actOnControl(CControl* control) {
             if (optionMenu)
                 for (int32_t entry = 2; entry <= 4; ++entry) optionMenu->checkEntry(entry, false);
             break;
-        case 9:
-        case 10:
+        case kTagClipLampLeft:
+        case kTagClipLampRight:
             // The two lamps go out together.
-            if (CAPluginClipButton* other = getClipLamp(tag == 9 ? 1 : 0)) other->setValue(value);
+            if (CAPluginClipButton* other = getClipLamp(tag == kTagClipLampLeft ? 1 : 0)) other->setValue(value);
             break;
         default:
             return;
@@ -352,11 +361,12 @@ void APluginEditor::actOnControl(CControl* control) {
 
 float APluginEditor::referenceLevel(float kxx) {
     switch (scaleOf(kxx)) {
-        case 1: return 838860.6875f;
-        case 2: return 1673747.125f;
-        case 3: return 2107122.75f;
-        default: return kFullScale;
+        case ScaleOrder::kK20: return 838860.6875f;
+        case ScaleOrder::kK14: return 1673747.125f;
+        case ScaleOrder::kK12: return 2107122.75f;
+        case ScaleOrder::kPlain: break;
     }
+    return kFullScale;
 }
 
 void APluginEditor::refreshMeters() {

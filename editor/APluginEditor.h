@@ -19,6 +19,7 @@
 #include "CRefreshTarget.h"
 #include "EngineDisplay.h"
 #include "MeterReadings.h"
+#include "PanelLayout.h"
 
 namespace VSTGUI {
 class CBitmap;
@@ -44,7 +45,7 @@ public:
     enum Meter { kPeakLeft = 0, kPeakRight, kLoudnessLeft, kLoudnessRight };
     enum Readout { kOversLeft = 4, kOversRight = 5 };
     static constexpr int kKeptBitmaps = 20;
-    static constexpr int32_t kSplitY = 56;
+    static constexpr int32_t kSplitY = PanelLayout::kReadoutSplitY;
 
     explicit APluginEditor(AudioEffect* effect);
     // Closes a window the host left open before the bitmaps go.
@@ -126,7 +127,7 @@ private:
     VSTGUI::CViewContainer* correlationStrip = nullptr;
     CAPluginParamDisplay* readouts[6] = {};
 
-    // Kept for the editor's whole life, in load order: 128, 134-141, 144-151, 159, 158, 157.
+    // Kept for the editor's whole life, in load order (see kKeptIds).
     VSTGUI::CBitmap* keptBitmaps[kKeptBitmaps] = {};
 
     // Top-left corners of the bitmap-sized controls; full rectangles of the others.

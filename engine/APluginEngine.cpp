@@ -8,6 +8,7 @@
 
 #include "BandPassKernel.h"
 #include "EngineKernels.h"
+#include "ScaleOrder.h"
 #include "ScaleTables.h"
 #include "WeightingCoefficients.h"
 
@@ -113,7 +114,8 @@ void APluginEngine::parameterChanged(VstInt32 index, float value) {
             requests.fetch_or(kRequestOversLength);
             break;
         case 2:
-            settings->kMode.store(clampToInt32(3 - static_cast<std::int64_t>(whole)), std::memory_order_relaxed);
+            settings->kMode.store(clampToInt32(ScaleOrder::kModeOf(static_cast<std::int64_t>(whole))),
+                                 std::memory_order_relaxed);
             requests.fetch_or(kRequestNoiseLevel);
             clearMeasurements();
             break;
@@ -493,7 +495,7 @@ void APluginEngine::publish(const BlockStatistics& stats) {
 
     // A K mode outside the four scales reads on the plain scale.
     const std::int32_t* table = ScaleTables::table(settings->kMode.load(std::memory_order_relaxed));
-    if (!table) table = ScaleTables::table(3);
+    if (!table) table = ScaleTables::table(ScaleOrder::kModeOf<int>(ScaleOrder::kPlain));
 
     MeterReadings& r = *readings;
     std::int32_t holdPosition[4];

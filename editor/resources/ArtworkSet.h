@@ -1,6 +1,7 @@
 // Every picture of the editor, ids 128 to 159, painted from the fonts in one directory.
 #pragma once
 
+#include "BitmapId.h"
 #include "Canvas.h"
 #include "FontFace.h"
 
@@ -9,8 +10,8 @@
 
 class ArtworkSet {
 public:
-    static constexpr int kFirstId = 128;
-    static constexpr int kLastId = 159;
+    static constexpr int kFirstId = kFirstBitmap;
+    static constexpr int kLastId = kLastBitmap;
 
     explicit ArtworkSet(const std::string& fontDir);
 

@@ -1,5 +1,6 @@
 #include "MeterScale.h"
 
+#include "ScaleOrder.h"
 #include "ScaleTables.h"
 
 #include <cmath>
@@ -63,14 +64,7 @@ double MeterScale::referenceDbfs() const {
 }
 
 const std::int32_t* MeterScale::table() const {
-    // The engine numbers its tables 0 K12, 1 K14, 2 K20, 3 plain.
-    switch (kind_) {
-        case Kind::Plain: return ScaleTables::table(3);
-        case Kind::K20: return ScaleTables::table(2);
-        case Kind::K14: return ScaleTables::table(1);
-        case Kind::K12: return ScaleTables::table(0);
-    }
-    return nullptr;
+    return ScaleTables::table(ScaleOrder::kModeOf(static_cast<int>(kind_)));
 }
 
 int MeterScale::position(double dbfs) const {

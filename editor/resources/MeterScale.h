@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "ScaleOrder.h"
+
 class MeterScale {
 public:
     // Scales in the order of the "Kxx" parameter: plain dBFS, K20, K14, K12.
-    enum class Kind { Plain, K20, K14, K12 };
+    enum class Kind { Plain = ScaleOrder::kPlain, K20 = ScaleOrder::kK20, K14 = ScaleOrder::kK14, K12 = ScaleOrder::kK12 };
 
     struct Mark {
         double value;  // in the scale's own units (dB relative to its reference)

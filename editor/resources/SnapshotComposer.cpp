@@ -32,36 +32,35 @@ void SnapshotComposer::bar(Canvas& c, int x, int litId, int unlitId, int level, 
 Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
     const MeterScale scale(kind);
     const int k = static_cast<int>(kind);  // the "Kxx" value
-    const int background[4] = {134, 135, 136, 137};
-    const int lit[4] = {138, 141, 140, 139};
-    const int unlitPeak[4] = {144, 150, 148, 146};
-    Canvas c = art_.at(background[k]);
+    const ScaleBitmaps& ids = kScaleBitmaps[k];
+    Canvas c = art_.at(ids.background);
 
-    // Sample levels in the scale's own units, bars in window order.
-    const std::array<double, 4> now = scale.isK() ? std::array<double, 4>{-3, 5, 7.5, -1.5}
-                                                  : std::array<double, 4>{-15, -4.5, -1.2, -13};
-    const std::array<double, 4> held = scale.isK() ? std::array<double, 4>{-1, 8, 10.5, 0.5}
-                                                   : std::array<double, 4>{-12, -2.5, -0.4, -11};
+    // Sample levels in the scale's own units, bars in meter order.
+    const std::array<double, 4> now = scale.isK() ? std::array<double, 4>{5, 7.5, -3, -1.5}
+                                                  : std::array<double, 4>{-4.5, -1.2, -15, -13};
+    const std::array<double, 4> held = scale.isK() ? std::array<double, 4>{8, 10.5, -1, 0.5}
+                                                   : std::array<double, 4>{-2.5, -0.4, -12, -11};
     for (int b = 0; b < 4; ++b) {
         const int level = kBarRows - scale.markRow(now[static_cast<std::size_t>(b)]);
         const int hold = kBarRows - scale.markRow(held[static_cast<std::size_t>(b)]);
-        bar(c, kBarLefts[b], lit[k], unlitPeak[k] + (kBarIsPeak[b] ? 0 : 1), level, hold);
+        bar(c, kBarLefts[b], ids.lit, kBarIsPeak[b] ? ids.unlitPeak : ids.unlitLoudness, level, hold);
     }
 
     // Keys: the K scale lit (none for plain), RMS, peak hold off.
-    for (int i = 0; i < 3; ++i) c.draw(art_.at(k == i + 1 ? 158 : 159), kButtonColumn, kKModeTops[i]);
-    for (int i = 0; i < 2; ++i) c.draw(art_.at(i == 0 ? 158 : 159), kButtonColumn, kMethodTops[i]);
-    const Canvas& hold = art_.at(132);
-    c.draw(hold, {0, 0, hold.width(), 16}, kButtonColumn, kPeakHoldTop);
+    for (int i = 0; i < 3; ++i)
+        c.draw(art_.at(k == i + 1 ? kBitmapRadioLit : kBitmapRadioUnlit), kButtonColumn, kKModeTops[i]);
+    for (int i = 0; i < 2; ++i) c.draw(art_.at(i == 0 ? kBitmapRadioLit : kBitmapRadioUnlit), kButtonColumn, kMethodTops[i]);
+    const Canvas& hold = art_.at(kBitmapPeakHold);
+    c.draw(hold, {0, 0, hold.width(), kButtonHeight}, kButtonColumn, kPeakHoldTop);
 
     // Left lamp dark, right lamp lit.
-    const Canvas& lamp = art_.at(133);
+    const Canvas& lamp = art_.at(kBitmapClipLamp);
     c.draw(lamp, {0, 0, 27, 14}, kClipLamps[0].left, kClipLamps[0].top);
     c.draw(lamp, {0, 14, 27, 28}, kClipLamps[1].left, kClipLamps[1].top);
 
     const Rgb white{255, 255, 255};
-    const char* holds[4] = {scale.isK() ? "-0.6" : "-11.8", scale.isK() ? "8.3" : "-2.4",
-                            scale.isK() ? "10.7" : "-0.3", scale.isK() ? "0.9" : "-10.6"};
+    const char* holds[4] = {scale.isK() ? "8.3" : "-2.4", scale.isK() ? "10.7" : "-0.3",
+                            scale.isK() ? "-0.6" : "-11.8", scale.isK() ? "0.9" : "-10.6"};
     for (int i = 0; i < 4; ++i) {
         const Rect& r = kHoldReadouts[i];
         const Canvas& bg = art_.at(kHoldReadoutBitmaps[i]);
@@ -77,7 +76,7 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
     }
 
     const Rgb selectorText{204, 204, 204};
-    const Canvas& face = art_.at(129);
+    const Canvas& face = art_.at(kBitmapSelectorFace);
     const struct {
         int top;
         const char* text;
@@ -88,7 +87,7 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
                               selectorText);
     }
 
-    const Canvas& leds = art_.at(156);
+    const Canvas& leds = art_.at(kBitmapCorrelationLeds);
     const int led = 8;
     c.draw(leds, {0, led * kCorrelationFrameHeight, leds.width(), (led + 1) * kCorrelationFrameHeight},
            kCorrelationStrip.left, kCorrelationStrip.top);
@@ -96,7 +95,10 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
 }
 
 Canvas SnapshotComposer::partsSheet(int zoom) const {
-    const int ids[] = {129, 130, 131, 132, 133, 142, 152, 153, 154, 155, 158, 159, 157, 156};
+    const int ids[] = {kBitmapSelectorFace,    kBitmapKeyYellow,      kBitmapKeyGreen,       kBitmapPeakHold,
+                       kBitmapClipLamp,        kBitmapPointer,        kBitmapHoldWellA,      kBitmapHoldWellB,
+                       kBitmapOversWellLeft,   kBitmapOversWellRight, kBitmapRadioLit,       kBitmapRadioUnlit,
+                       kBitmapCorrelationDark, kBitmapCorrelationLeds};
     int width = 0, height = 0, rowWidth = 0, rowHeight = 0;
     // Lay out in rows no wider than the correlation row, so the sheet stays compact.
     const int maxWidth = 141 * zoom + 16;
@@ -126,7 +128,15 @@ Canvas SnapshotComposer::partsSheet(int zoom) const {
 }
 
 Canvas SnapshotComposer::barSheet(int zoom) const {
-    const int ids[] = {138, 144, 145, 139, 146, 147, 140, 148, 149, 141, 150, 151};
+    // In id order: each scale's lit, unlit peak and unlit loudness bars.
+    constexpr ScaleOrder::Scale kIdOrder[4] = {ScaleOrder::kPlain, ScaleOrder::kK12, ScaleOrder::kK14, ScaleOrder::kK20};
+    int ids[12];
+    for (int i = 0; i < 4; ++i) {
+        const ScaleBitmaps& set = kScaleBitmaps[kIdOrder[i]];
+        ids[3 * i] = set.lit;
+        ids[3 * i + 1] = set.unlitPeak;
+        ids[3 * i + 2] = set.unlitLoudness;
+    }
     const int cell = kBarWidth * zoom + 12;
     Canvas sheet(cell * 12 + 12, kBarRows * zoom + 30, Rgb::hex(0x606368));
     for (int i = 0; i < 12; ++i) {

@@ -1,5 +1,6 @@
 // tvlm_artwork_snapshots: PNG views of the artwork for people to judge.
 #include "ArtworkSet.h"
+#include "BitmapId.h"
 #include "FontFace.h"
 #include "PngWriter.h"
 #include "SnapshotComposer.h"
@@ -52,7 +53,8 @@ int main(int argc, char** argv) {
                 writePng(out + "/window_" + s.name + "_" + part + "_x4.png", SnapshotComposer::enlarge(crop, 4));
             }
         }
-        for (int id : {128, 134, 135, 136, 137, 143})
+        for (int id : {kBitmapWindow, kBitmapBackgroundPlain, kBitmapBackgroundK20, kBitmapBackgroundK14,
+                       kBitmapBackgroundK12, kBitmapAbout})
             writePng(out + "/bitmap_" + std::to_string(id) + ".png", art.at(id));
         writePng(out + "/parts_x4.png", composer.partsSheet(4));
         writePng(out + "/bars_x2.png", composer.barSheet(2));

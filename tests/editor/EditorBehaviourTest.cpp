@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "BitmapId.h"
 #include "CAPluginClipButton.h"
 #include "CAPluginOptionMenu.h"
 #include "CAPluginParamDisplay.h"
@@ -125,7 +126,7 @@ TEST_F(OpenEditor, CorrelationStripHidesItsLedsWhenDark) {
     editor->idle();
     EXPECT_FALSE(editor->getCorrelationStrip()->isChild(leds));
     // The strip shows its unlit row.
-    CBitmap* unlit = editor->getKeptBitmap(157);
+    CBitmap* unlit = editor->getKeptBitmap(kBitmapCorrelationDark);
     for (int x : {3, 70, 137}) EXPECT_EQ(window->pixel(7 + x, 619), unlit->getPixels().pixel(x, 7)) << x;
     readings().correlationShown.store(1);
     readings().correlationIndex.store(5.0f);
@@ -193,10 +194,10 @@ TEST_F(OpenEditor, ResumePutsOutBothLampsSuspendDoesNot) {
 TEST_F(OpenEditor, KButtonsAndSelectorsReachTheEffect) {
     window->click(centre(editor->getKModeGroup()) + CPoint(0, -50), kLButton);  // K20 at y 168..184
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 1.0f);
-    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 135);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), kBitmapBackgroundK20);
     window->click(CPoint(130, 175), kLButton);  // the lit K20 again: plain scale
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 0.0f);
-    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 134);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), kBitmapBackgroundPlain);
     // Overs "OS" from the list.
     window->queuePopupChoice(9);
     window->click(CPoint(125, 560), kLButton);
@@ -319,7 +320,7 @@ TEST_F(MenuTest, SaveAndLoadThroughTheFileDialog) {
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamCalibration), 1.0f);
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamKxx), 3.0f);
     EXPECT_FLOAT_EQ(plugin->getParameter(kParamOvers), 4.0f);
-    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 137);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), kBitmapBackgroundK12);
     EXPECT_FLOAT_EQ(editor->getKModeGroup()->getValue(), 3.0f);
     expectNoActionChecks();
 }

@@ -6,12 +6,18 @@
 #include "CAPluginParamDisplay.h"
 #include "CAPluginSelector.h"
 #include "CAPluginVuMeter.h"
+#include "BitmapId.h"
 #include "CRadioGroup.h"
+#include "ControlTag.h"
 #include "EditorFixture.h"
+#include "PanelLayout.h"
+#include "ScaleOrder.h"
 
 using namespace VSTGUI;
 
 namespace {
+
+CRect rectOf(const Rect& r) { return CRect(r.left, r.top, r.right, r.bottom); }
 
 TEST_F(EditorFixture, RectangleIsTheBackgroundsSizeBeforeAnyOpen) {
     ERect* r = nullptr;
@@ -40,28 +46,37 @@ TEST_F(EditorFixture, EveryViewAfterOpen) {
     plugin->applyParameter(kParamMethod, 1.0f);
     plugin->applyParameter(kParamPeakhold, 1.0f);
     openWindow();
+    using namespace PanelLayout;
+    auto at = [](int left, int top, int width, int height) { return CRect(left, top, left + width, top + height); };
+    auto bar = [&](int m) { return at(kBarLefts[m], kBarTop, kBarWidth, kBarRows); };
     const std::vector<ViewCase> cases = {
-        {"calibration selector", [](APluginEditor* e) { return e->getCalibrationSelector(); }, {121, 507, 150, 530}, 0, 129, 2.0f, false},
-        {"overs selector", [](APluginEditor* e) { return e->getOversSelector(); }, {121, 551, 150, 574}, 1, 129, 9.0f, false},
-        {"options menu", [](APluginEditor* e) { return e->getOptionMenu(); }, {122, 86, 145, 100}, 7, -1, 0.0f, false},
-        {"K-mode group", [](APluginEditor* e) { return e->getKModeGroup(); }, {122, 168, 147, 288}, 2, -1, 0.0f, false},
-        {"method group", [](APluginEditor* e) { return e->getMethodGroup(); }, {122, 327, 147, 447}, 3, -1, 1.0f, false},
-        {"peak-hold button", [](APluginEditor* e) { return e->getPeakHoldButton(); }, {122, 447, 147, 463}, 4, 132, 1.0f, false},
-        {"clip lamp left", [](APluginEditor* e) { return e->getClipLamp(0); }, {6, 40, 33, 54}, 9, 133, 0.0f, false},
-        {"clip lamp right", [](APluginEditor* e) { return e->getClipLamp(1); }, {86, 40, 113, 54}, 10, 133, 0.0f, false},
-        {"peak bar left", [](APluginEditor* e) { return e->getBar(0); }, {38, 80, 49, 582}, -1, -1, 0.0f, false},
-        {"peak bar right", [](APluginEditor* e) { return e->getBar(1); }, {70, 80, 81, 582}, -1, -1, 0.0f, false},
-        {"loudness bar left", [](APluginEditor* e) { return e->getBar(2); }, {12, 80, 23, 582}, -1, -1, 0.0f, false},
-        {"loudness bar right", [](APluginEditor* e) { return e->getBar(3); }, {96, 80, 107, 582}, -1, -1, 0.0f, false},
-        {"correlation strip", [](APluginEditor* e) { return e->getCorrelationStrip(); }, {7, 612, 148, 627}, -1, 157, 0.0f, false},
-        {"correlation LEDs", [](APluginEditor* e) { return e->getCorrelationLeds(); }, {0, 0, 141, 15}, 11, 156, 0.0f, true},
-        {"hold peak left", [](APluginEditor* e) { return e->getReadout(0); }, {33, 58, 58, 74}, -1, 153, 0.0f, false},
-        {"hold peak right", [](APluginEditor* e) { return e->getReadout(1); }, {61, 58, 88, 74}, -1, 152, 0.0f, false},
-        {"hold loudness left", [](APluginEditor* e) { return e->getReadout(2); }, {5, 58, 32, 74}, -1, 152, 0.0f, false},
-        {"hold loudness right", [](APluginEditor* e) { return e->getReadout(3); }, {89, 58, 113, 74}, -1, 153, 0.0f, false},
-        {"overs left", [](APluginEditor* e) { return e->getReadout(4); }, {33, 38, 58, 55}, -1, 154, 0.0f, false},
-        {"overs right", [](APluginEditor* e) { return e->getReadout(5); }, {60, 38, 85, 55}, -1, 155, 0.0f, false},
-        {"about control", [](APluginEditor* e) { return e->getAboutControl(); }, {0, 0, 194, 25}, 8, 143, 0.0f, false},
+        {"calibration selector", [](APluginEditor* e) { return e->getCalibrationSelector(); },
+         at(kSelectorLeft, kCalibrationTop, kSelectorWidth, kSelectorHeight), kTagCalibration, kBitmapSelectorFace, 2.0f, false},
+        {"overs selector", [](APluginEditor* e) { return e->getOversSelector(); },
+         at(kSelectorLeft, kOversTop, kSelectorWidth, kSelectorHeight), kTagOvers, kBitmapSelectorFace, 9.0f, false},
+        {"options menu", [](APluginEditor* e) { return e->getOptionMenu(); }, rectOf(kOptionsMenu), kTagOptionsMenu, -1, 0.0f, false},
+        {"K-mode group", [](APluginEditor* e) { return e->getKModeGroup(); },
+         at(kButtonColumn, kKModeTops[0], kButtonWidth, kKModeGroupHeight), kTagKMode, -1, 0.0f, false},
+        {"method group", [](APluginEditor* e) { return e->getMethodGroup(); },
+         CRect(kButtonColumn, kMethodTops[0], kButtonColumn + kButtonWidth, kMethodGroupBottom), kTagMethod, -1, 1.0f, false},
+        {"peak-hold button", [](APluginEditor* e) { return e->getPeakHoldButton(); },
+         at(kButtonColumn, kPeakHoldTop, kButtonWidth, kButtonHeight), kTagPeakHold, kBitmapPeakHold, 1.0f, false},
+        {"clip lamp left", [](APluginEditor* e) { return e->getClipLamp(0); }, rectOf(kClipLamps[0]), kTagClipLampLeft, kBitmapClipLamp, 0.0f, false},
+        {"clip lamp right", [](APluginEditor* e) { return e->getClipLamp(1); }, rectOf(kClipLamps[1]), kTagClipLampRight, kBitmapClipLamp, 0.0f, false},
+        {"peak bar left", [](APluginEditor* e) { return e->getBar(0); }, bar(0), -1, -1, 0.0f, false},
+        {"peak bar right", [](APluginEditor* e) { return e->getBar(1); }, bar(1), -1, -1, 0.0f, false},
+        {"loudness bar left", [](APluginEditor* e) { return e->getBar(2); }, bar(2), -1, -1, 0.0f, false},
+        {"loudness bar right", [](APluginEditor* e) { return e->getBar(3); }, bar(3), -1, -1, 0.0f, false},
+        {"correlation strip", [](APluginEditor* e) { return e->getCorrelationStrip(); }, rectOf(kCorrelationStrip), -1, kBitmapCorrelationDark, 0.0f, false},
+        {"correlation LEDs", [](APluginEditor* e) { return e->getCorrelationLeds(); },
+         at(0, 0, kCorrelationStrip.width(), kCorrelationFrameHeight), kTagCorrelationLeds, kBitmapCorrelationLeds, 0.0f, true},
+        {"hold peak left", [](APluginEditor* e) { return e->getReadout(0); }, rectOf(kHoldReadouts[0]), -1, kHoldReadoutBitmaps[0], 0.0f, false},
+        {"hold peak right", [](APluginEditor* e) { return e->getReadout(1); }, rectOf(kHoldReadouts[1]), -1, kHoldReadoutBitmaps[1], 0.0f, false},
+        {"hold loudness left", [](APluginEditor* e) { return e->getReadout(2); }, rectOf(kHoldReadouts[2]), -1, kHoldReadoutBitmaps[2], 0.0f, false},
+        {"hold loudness right", [](APluginEditor* e) { return e->getReadout(3); }, rectOf(kHoldReadouts[3]), -1, kHoldReadoutBitmaps[3], 0.0f, false},
+        {"overs left", [](APluginEditor* e) { return e->getReadout(4); }, rectOf(kOversReadouts[0]), -1, kOversReadoutBitmaps[0], 0.0f, false},
+        {"overs right", [](APluginEditor* e) { return e->getReadout(5); }, rectOf(kOversReadouts[1]), -1, kOversReadoutBitmaps[1], 0.0f, false},
+        {"about control", [](APluginEditor* e) { return e->getAboutControl(); }, rectOf(kAboutControl), kTagAbout, kBitmapAbout, 0.0f, false},
     };
     CFrame* frame = editor->getFrame();
     // 20 views on the frame, in creation order; the LEDs sit in the strip.
@@ -86,7 +101,7 @@ TEST_F(EditorFixture, EveryViewAfterOpen) {
             }
         }
     }
-    EXPECT_EQ(idOf(frame->getBackground()), 134);
+    EXPECT_EQ(idOf(frame->getBackground()), kBitmapBackgroundPlain);
     EXPECT_TRUE(frame->getUseOffscreen());
     EXPECT_TRUE(editor->getCorrelationStrip()->getUseOffscreen());
     EXPECT_TRUE(editor->getCorrelationStrip()->getTransparency());
@@ -119,44 +134,45 @@ TEST_F(EditorFixture, ControlSettingsAfterOpen) {
     EXPECT_EQ(editor->getMethodGroup()->getCount(), 2);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(editor->getBar(k)->getNbLed(), 502);
-        EXPECT_EQ(idOf(editor->getBar(k)->getOnBitmap()), 138);
-        EXPECT_EQ(idOf(editor->getBar(k)->getOffBitmap()), k < 2 ? 144 : 145);
+        EXPECT_EQ(idOf(editor->getBar(k)->getOnBitmap()), kBitmapLitPlain);
+        EXPECT_EQ(idOf(editor->getBar(k)->getOffBitmap()), k < 2 ? kBitmapUnlitPeakPlain : kBitmapUnlitLoudnessPlain);
     }
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(editor->getReadout(i)->getSplitY(), 56);
+        EXPECT_EQ(editor->getReadout(i)->getSplitY(), PanelLayout::kReadoutSplitY);
         EXPECT_EQ(editor->getReadout(i)->getFont(), kNormalFontSmall);
     }
 }
 
 struct ScaleCase {
     float kxx;
-    int32_t background, lit, unlitPeak, unlitLoudness;
+    ScaleOrder::Scale scale;
 };
 
 class ScaleImageTest : public EditorFixture, public ::testing::WithParamInterface<ScaleCase> {};
 
 TEST_P(ScaleImageTest, OpenInstallsTheScalesImageSet) {
-    const ScaleCase& c = GetParam();
-    plugin->applyParameter(kParamKxx, c.kxx);
+    const ScaleCase& p = GetParam();
+    const ScaleBitmaps& c = kScaleBitmaps[p.scale];
+    plugin->applyParameter(kParamKxx, p.kxx);
     openWindow();
     EXPECT_EQ(idOf(editor->getFrame()->getBackground()), c.background);
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(idOf(editor->getBar(k)->getOnBitmap()), c.lit);
         EXPECT_EQ(idOf(editor->getBar(k)->getOffBitmap()), k < 2 ? c.unlitPeak : c.unlitLoudness);
     }
-    EXPECT_FLOAT_EQ(editor->getKModeGroup()->getValue(), c.kxx);
+    EXPECT_FLOAT_EQ(editor->getKModeGroup()->getValue(), p.kxx);
     // A change while open swaps to the plain set and back.
     plugin->applyParameter(kParamKxx, 0.0f);
-    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 134);
-    plugin->applyParameter(kParamKxx, c.kxx);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), kBitmapBackgroundPlain);
+    plugin->applyParameter(kParamKxx, p.kxx);
     EXPECT_EQ(idOf(editor->getBar(0)->getOnBitmap()), c.lit);
     EXPECT_TRUE(editor->getFrame()->isDirty());
     EXPECT_TRUE(editor->isRefreshRunning());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaleImageTest,
-                         ::testing::Values(ScaleCase{1.0f, 135, 141, 150, 151}, ScaleCase{2.0f, 136, 140, 148, 149},
-                                           ScaleCase{3.0f, 137, 139, 146, 147}));
+                         ::testing::Values(ScaleCase{1.0f, ScaleOrder::kK20}, ScaleCase{2.0f, ScaleOrder::kK14},
+                                           ScaleCase{3.0f, ScaleOrder::kK12}));
 
 TEST_F(EditorFixture, BpNoiseCheckFollowsNoiseType) {
     for (float noise : {1.0f, 0.0f}) {
@@ -199,7 +215,7 @@ TEST_F(EditorFixture, CloseThenOpenRebuildsFromTheEffect) {
     EXPECT_FLOAT_EQ(editor->getOversSelector()->getValue(), 6.0f);
     EXPECT_FLOAT_EQ(editor->getKModeGroup()->getValue(), 3.0f);
     EXPECT_FALSE(editor->getOptionMenu()->isCheckEntry(0));
-    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), 137);
+    EXPECT_EQ(idOf(editor->getFrame()->getBackground()), kBitmapBackgroundK12);
 }
 
 TEST_F(EditorFixture, SecondOpenReplacesTheWindowAndDestroyingClosesIt) {

@@ -1,5 +1,8 @@
+#include "BitmapId.h"
 #include "BitmapResources.h"
 #include "BmpImage.h"
+#include "PanelLayout.h"
+#include "ScaleOrder.h"
 #include "ScaleTables.h"
 
 #include <gtest/gtest.h>
@@ -124,8 +127,9 @@ bool samePicture(const BmpImage& a, const BmpImage& b) {
 }
 
 TEST(BitmapResources, DefaultBackgroundIsThePlainOneAndEachKScaleHasItsOwn) {
-    EXPECT_TRUE(samePicture(load(128), load(134)));
-    const int ids[] = {134, 135, 136, 137};
+    EXPECT_TRUE(samePicture(load(kBitmapWindow), load(kScaleBitmaps[ScaleOrder::kPlain].background)));
+    int ids[ScaleOrder::kScales];
+    for (int k = 0; k < ScaleOrder::kScales; ++k) ids[k] = kScaleBitmaps[k].background;
     for (int a : ids) {
         for (int b : ids) {
             if (a < b) {
@@ -138,16 +142,18 @@ TEST(BitmapResources, DefaultBackgroundIsThePlainOneAndEachKScaleHasItsOwn) {
 // --- Bars --------------------------------------------------------------------------------------
 
 struct BarZones {
-    int lit;
-    int unlitPeak, unlitLoudness;
+    ScaleOrder::Scale scale;
     int amberTop, amberBottom;  // inclusive rows; red above amberTop, green below amberBottom
+    int lit() const { return kScaleBitmaps[scale].lit; }
+    int unlitPeak() const { return kScaleBitmaps[scale].unlitPeak; }
+    int unlitLoudness() const { return kScaleBitmaps[scale].unlitLoudness; }
 };
 
 const BarZones kBars[] = {
-    {138, 144, 145, 0, 38},     // plain: no red
-    {139, 146, 147, 65, 96},    // K12
-    {140, 148, 149, 81, 112},   // K14
-    {141, 150, 151, 129, 160},  // K20
+    {ScaleOrder::kPlain, 0, 38},  // no red
+    {ScaleOrder::kK12, 65, 96},
+    {ScaleOrder::kK14, 81, 112},
+    {ScaleOrder::kK20, 129, 160},
 };
 
 Zone expectedZone(const BarZones& b, int row) {
@@ -156,13 +162,13 @@ Zone expectedZone(const BarZones& b, int row) {
     return Zone::Green;
 }
 
-void PrintTo(const BarZones& b, std::ostream* os) { *os << "lit bar " << b.lit; }
+void PrintTo(const BarZones& b, std::ostream* os) { *os << "lit bar " << b.lit(); }
 
 class Bar : public ::testing::TestWithParam<BarZones> {};
 
 TEST_P(Bar, EveryRowOfTheLitPictureIsInItsZoneColour) {
     const BarZones b = GetParam();
-    const BmpImage lit = load(b.lit);
+    const BmpImage lit = load(b.lit());
     for (int y = 0; y < lit.height(); ++y) {
         for (int x = 0; x < lit.width(); ++x) {
             const Pixel p = lit.at(x, y);
@@ -174,7 +180,7 @@ TEST_P(Bar, EveryRowOfTheLitPictureIsInItsZoneColour) {
 
 TEST_P(Bar, UnlitPicturesAreDimmerSameZonesPeakLighterThanLoudness) {
     const BarZones b = GetParam();
-    const BmpImage lit = load(b.lit), peak = load(b.unlitPeak), loud = load(b.unlitLoudness);
+    const BmpImage lit = load(b.lit()), peak = load(b.unlitPeak()), loud = load(b.unlitLoudness());
     for (int y = 0; y < lit.height(); ++y) {
         const int x = lit.width() / 2;
         const Pixel l = lit.at(x, y), p = peak.at(x, y), d = loud.at(x, y);
@@ -187,13 +193,13 @@ TEST_P(Bar, UnlitPicturesAreDimmerSameZonesPeakLighterThanLoudness) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, Bar, ::testing::ValuesIn(kBars),
-                         [](const auto& p) { return "Lit" + std::to_string(p.param.lit); });
+                         [](const auto& p) { return "Lit" + std::to_string(p.param.lit()); });
 
 // --- Scale ticks on the backgrounds ------------------------------------------------------------
 
 struct ScaleCase {
     int background;
-    int kMode;          // engine table: 0 K12, 1 K14, 2 K20, 3 plain
+    ScaleOrder::Scale scale;
     double reference;   // dBFS that reads 0
     double top;         // highest mark in scale units (full scale)
     std::vector<double> required;
@@ -203,15 +209,19 @@ struct ScaleCase {
 int windowRow(const ScaleCase& s, double value) {
     const double v = std::nearbyint(ScaleTables::kFullScale * std::pow(10.0, (s.reference + value) / 20.0));
     const auto level = v >= ScaleTables::kFullScale ? ScaleTables::kFullScale : static_cast<std::int32_t>(v);
-    return 80 + 502 - ScaleTables::position(ScaleTables::table(s.kMode), level);
+    return PanelLayout::kBarTop + PanelLayout::kBarRows -
+           ScaleTables::position(ScaleTables::table(ScaleOrder::kModeOf(static_cast<int>(s.scale))), level);
 }
 
 const ScaleCase kScaleCases[] = {
-    {134, 3, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
-    {128, 3, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
-    {135, 2, -20, 20, {20, 12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
-    {136, 1, -14, 14, {14, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
-    {137, 0, -12, 12, {12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
+    {kScaleBitmaps[ScaleOrder::kPlain].background, ScaleOrder::kPlain, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
+    {kBitmapWindow, ScaleOrder::kPlain, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
+    {kScaleBitmaps[ScaleOrder::kK20].background, ScaleOrder::kK20, -20, 20,
+     {20, 12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
+    {kScaleBitmaps[ScaleOrder::kK14].background, ScaleOrder::kK14, -14, 14,
+     {14, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
+    {kScaleBitmaps[ScaleOrder::kK12].background, ScaleOrder::kK12, -12, 12,
+     {12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
 };
 
 // Columns beside the bar sockets where the scale's ticks start; long ticks reach two further.
