@@ -232,7 +232,7 @@ void APluginEngine::resetNow() {
     ++resetCount;
 }
 
-void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFrames) {
+void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
     if (sampleFrames <= 0 || !outputs || !outputs[0] || !outputs[1]) return;
     const int frames = sampleFrames;
     std::uint32_t idle = kIdle;

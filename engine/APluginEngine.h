@@ -27,7 +27,7 @@ public:
     APluginEngine& operator=(const APluginEngine&) = delete;
 
     // Audio thread.
-    void process(float** inputs, float** outputs, VstInt32 sampleFrames);
+    void process(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept;
 
     // User-interface thread. parameterChanged, clearMeasurements and clearOversCounters only leave
     // requests that the audio thread takes up at the start of its next block. reset runs at once

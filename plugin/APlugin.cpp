@@ -28,6 +28,16 @@ int wholePart(float value) {
 
 bool validIndex(VstInt32 index) { return index >= 0 && index < kNumParams; }
 
+// The text, cut to fit `bytes` with its terminator.
+void copyText(char* dest, const char* text, std::size_t bytes) {
+    const void* end = std::memchr(text, 0, bytes - 1);
+    const std::size_t length = end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : bytes - 1;
+    std::memcpy(dest, text, length);
+    dest[length] = 0;
+}
+
+static_assert(kProgramNameSize <= kVstMaxProgNameLen, "a program name must fit the host's buffer");
+
 }  // namespace
 
 APlugin::APlugin(audioMasterCallback master) : AudioEffectX(master, 1, kNumParams) {
@@ -61,7 +71,7 @@ void APlugin::resume() {
     AudioEffectX::resume();
 }
 
-void APlugin::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) {
+void APlugin::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept {
     engine->process(inputs, outputs, sampleFrames);
 }
 
@@ -95,13 +105,14 @@ void APlugin::getProgramName(char* name) {
     char current[kProgramNameSize];
     programs[curProgram].copyName(current);
     if (std::strcmp(current, "Default") == 0)
-        std::snprintf(name, kProgramNameSize, "%.7s %d", current, curProgram + 1);
+        std::snprintf(name, kProgramNameBytes, "%.7s %d", current, curProgram + 1);
     else
-        std::strcpy(name, current);
+        copyText(name, current, kProgramNameBytes);
 }
 
 bool APlugin::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text) {
     if (index != 0) return false;
+    // Within kProgramNameSize, which fits the host's kProgramNameBytes (checked above).
     programs[0].copyName(text);
     return true;
 }
@@ -109,7 +120,7 @@ bool APlugin::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char*
 void APlugin::getParameterLabel(VstInt32 index, char* label) { getParameterName(index, label); }
 
 void APlugin::getParameterName(VstInt32 index, char* text) {
-    if (validIndex(index)) std::strcpy(text, kParameterNames[index]);
+    if (validIndex(index)) copyText(text, kParameterNames[index], kParamNameBytes);
 }
 
 void APlugin::getParameterDisplay(VstInt32 index, char* text) {
@@ -119,34 +130,34 @@ void APlugin::getParameterDisplay(VstInt32 index, char* text) {
     switch (index) {
         case kParamCalibration: {
             static constexpr const char* kRouting[] = {"Off", "L", "R", "L/R"};
-            if (whole >= 0 && whole <= 3) std::strcpy(text, kRouting[whole]);
+            if (whole >= 0 && whole <= 3) copyText(text, kRouting[whole], kParamDisplayBytes);
             break;
         }
         case kParamOvers:
             if (whole >= 0 && whole <= 8)
-                std::snprintf(text, kVstMaxParamStrLen, "%d", whole + 1);
+                std::snprintf(text, kParamDisplayBytes, "%d", whole + 1);
             else if (whole == 9)
-                std::strcpy(text, "OS");
+                copyText(text, "OS", kParamDisplayBytes);
             break;
         default:
             // Host buffers are small; an absurd value must not overrun them.
-            std::snprintf(text, kVstMaxParamStrLen, "%.1f", static_cast<double>(value));
+            std::snprintf(text, kParamDisplayBytes, "%.1f", static_cast<double>(value));
             break;
     }
 }
 
 bool APlugin::getEffectName(char* name) {
-    std::strcpy(name, kEffectName);
+    copyText(name, kEffectName, kEffectNameBytes);
     return true;
 }
 
 bool APlugin::getVendorString(char* text) {
-    std::strcpy(text, kVendorName);
+    copyText(text, kVendorName, kVendorBytes);
     return true;
 }
 
 bool APlugin::getProductString(char* text) {
-    std::strcpy(text, kEffectName);
+    copyText(text, kEffectName, kProductBytes);
     return true;
 }
 

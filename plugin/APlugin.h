@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
 
     void suspend() override;
     void resume() override;
-    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) override;
+    void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept override;
     float getParameter(VstInt32 index) override;
     void setProgram(VstInt32 program) override;
     void setProgramName(char* name) override;
@@ -48,6 +49,17 @@ public:
     // program of this effect changes nothing and answers 0.
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
+
+    // Bytes written at most into a host's buffer, terminator included. The interface documents 8
+    // for parameter names and labels, too few for "Calibration" and "Noise Type"; hosts give at
+    // least 16 in practice, as the common plug-in frameworks assume, so names are kept whole up to
+    // that bound and never written beyond it. Display texts keep the interface's 8.
+    static constexpr std::size_t kParamNameBytes = 16;
+    static constexpr std::size_t kParamDisplayBytes = kVstMaxParamStrLen;
+    static constexpr std::size_t kProgramNameBytes = kVstMaxProgNameLen;
+    static constexpr std::size_t kEffectNameBytes = kVstMaxEffectNameLen;
+    static constexpr std::size_t kVendorBytes = kVstMaxVendorStrLen;
+    static constexpr std::size_t kProductBytes = kVstMaxProductStrLen;
 
     // Every change of a parameter value goes through here.
     virtual void applyParameter(VstInt32 index, float value);

@@ -1,13 +1,28 @@
 #include "AudioEffect.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "AEffEditor.h"
 
 namespace {
 
 AudioEffect* effectOf(AEffect* e) { return e ? static_cast<AudioEffect*>(e->object) : nullptr; }
+
+// A swallowed exception is a fault of ours: debug builds say what it was.
+void reportSwallowed([[maybe_unused]] VstInt32 opcode) {
+#ifndef NDEBUG
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception: %s\n", static_cast<int>(opcode), e.what());
+    } catch (...) {
+        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception of unknown type\n", static_cast<int>(opcode));
+    }
+#endif
+}
 
 // No exception may cross into the host: every entry the host calls swallows them.
 VstIntPtr TVLM_VST_CALL dispatchThunk(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
@@ -22,20 +37,21 @@ VstIntPtr TVLM_VST_CALL dispatchThunk(AEffect* e, VstInt32 opcode, VstInt32 inde
         }
         return result;
     } catch (...) {
+        reportSwallowed(opcode);
         return 0;
     }
 }
 
-void TVLM_VST_CALL processReplacingThunk(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
+void TVLM_VST_CALL processReplacingThunk(AEffect* e, float** inputs, float** outputs, VstInt32 frames) noexcept {
     if (AudioEffect* effect = effectOf(e)) effect->processReplacing(inputs, outputs, frames);
 }
 
 // Hosts that still call the accumulating entry get replacing behaviour: the meter writes its outputs.
-void TVLM_VST_CALL processThunk(AEffect* e, float** inputs, float** outputs, VstInt32 frames) {
+void TVLM_VST_CALL processThunk(AEffect* e, float** inputs, float** outputs, VstInt32 frames) noexcept {
     processReplacingThunk(e, inputs, outputs, frames);
 }
 
-void TVLM_VST_CALL processDoubleThunk(AEffect* e, double** inputs, double** outputs, VstInt32 frames) {
+void TVLM_VST_CALL processDoubleThunk(AEffect* e, double** inputs, double** outputs, VstInt32 frames) noexcept {
     if (AudioEffect* effect = effectOf(e)) effect->processDoubleReplacing(inputs, outputs, frames);
 }
 

@@ -259,7 +259,7 @@ VstIntPtr TVLM_VST_CALL recordingHost(AEffect*, VstInt32 opcode, VstInt32 index,
 class SixParameters : public AudioEffect {
 public:
     SixParameters() : AudioEffect(recordingHost, 1, 6) {}
-    void processReplacing(float**, float**, VstInt32) override {}
+    void processReplacing(float**, float**, VstInt32) noexcept override {}
 };
 
 class Editor : public AEffGUIEditor {

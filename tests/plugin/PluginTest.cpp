@@ -128,6 +128,39 @@ TEST_F(PluginFixture, DisplayTexts) {
     EXPECT_LT(display(kParamPeakhold).size(), static_cast<std::size_t>(kVstMaxParamStrLen));
 }
 
+// Every text the effect writes into a host's buffer stays within its bound, terminator included,
+// with the names whole. The buffers are heap blocks of exactly the bound, so the sanitizer builds
+// catch a write past it; the bytes after a larger buffer's bound must stay as they were.
+TEST_F(PluginFixture, HostTextsStayWithinTheirBounds) {
+    plugin->applyParameter(kParamMethod, -1e30f);
+    const struct {
+        VstInt32 opcode, index;
+        std::size_t bound;
+        const char* text;
+    } cases[] = {
+        {effGetParamName, kParamCalibration, APlugin::kParamNameBytes, "Calibration"},
+        {effGetParamName, kParamPeakhold, APlugin::kParamNameBytes, "Peakhold"},
+        {effGetParamName, kParamNoiseType, APlugin::kParamNameBytes, "Noise Type"},
+        {effGetParamLabel, kParamNoiseType, APlugin::kParamNameBytes, "Noise Type"},
+        {effGetParamDisplay, kParamMethod, APlugin::kParamDisplayBytes, "-100000"},
+        {effGetProgramName, 0, APlugin::kProgramNameBytes, "Init"},
+        {effGetProgramNameIndexed, 0, APlugin::kProgramNameBytes, "Init"},
+        {effGetEffectName, 0, APlugin::kEffectNameBytes, "Tarvelo Meter"},
+        {effGetVendorString, 0, APlugin::kVendorBytes, "Tarvelo Audio Engineering"},
+        {effGetProductString, 0, APlugin::kProductBytes, "Tarvelo Meter"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<char> exact(c.bound, '#');
+        dispatch(c.opcode, c.index, 0, exact.data());
+        EXPECT_STREQ(exact.data(), c.text);
+        std::vector<char> larger(c.bound + 16, '#');
+        dispatch(c.opcode, c.index, 0, larger.data());
+        EXPECT_EQ(std::string(larger.begin() + static_cast<std::ptrdiff_t>(c.bound), larger.end()), std::string(16, '#'));
+    }
+    EXPECT_EQ(APlugin::kParamNameBytes, 16u);
+}
+
 // A host's name text need not be terminated within the slot; nothing past 23 bytes is read.
 TEST_F(PluginFixture, LongUnterminatedProgramNameIsCutWithoutReadingOn) {
     std::vector<char> name(kProgramNameSize - 1, 'x');  // heap block with no terminator at all
