@@ -8,9 +8,11 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
-presets=("${@:-release asan tsan fuzz windows-i686 windows-x86_64}")
+# The presets named on the command line, or all of them.
+presets=(release asan tsan fuzz windows-i686 windows-x86_64)
+if [ $# -gt 0 ]; then presets=("$@"); fi
 status=0
-for preset in ${presets[*]}; do
+for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"

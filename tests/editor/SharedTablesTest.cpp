@@ -26,7 +26,8 @@ TEST(SharedTables, LayoutSpotChecksInMeterOrder) {
         {"overs readout right", kOversReadouts[1], {60, 38, 85, 55}},
         {"about control", kAboutControl, {0, 0, 194, 25}},
         {"options menu", kOptionsMenu, {122, 86, 145, 100}},
-        {"calibration selector", {kSelectorLeft, kCalibrationTop, kSelectorLeft + kSelectorWidth, kCalibrationTop + kSelectorHeight},
+        {"calibration selector",
+         {kSelectorLeft, kCalibrationTop, kSelectorLeft + kSelectorWidth, kCalibrationTop + kSelectorHeight},
          {121, 507, 150, 530}},
     };
     for (const RectCase& c : cases) {
