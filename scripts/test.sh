@@ -20,7 +20,11 @@ for preset in "${presets[@]}"; do
   # TSan needs a fixed address layout on kernels with high mmap randomisation.
   runner=()
   if [ "$preset" = tsan ] && command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
-  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600; then
+  # Under Wine a test process now and then dies as it starts or exits, for reasons of Wine's own
+  # (about one in a thousand on a loaded machine): such a test runs once more; twice failed fails.
+  retry=()
+  case "$preset" in windows-*) retry=(--repeat until-pass:2) ;; esac
+  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600 "${retry[@]}"; then
     status=1
   fi
 done
