@@ -22,6 +22,11 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/WineRun.sh.in ${CMAKE_BINARY_DIR}/wine-run.sh @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run.sh)
+    # Made now rather than by the first test program, whose listing of its tests has a time limit.
+    if(NOT EXISTS ${TVLM_WINEPREFIX}/.tvlm-ready)
+      message(STATUS "Preparing the Wine prefix ${TVLM_WINEPREFIX}")
+      execute_process(COMMAND ${CMAKE_BINARY_DIR}/wine-run.sh --prepare TIMEOUT 900)
+    endif()
   else()
     message(STATUS "Wine not found: the Windows test programs are built but cannot be run here")
   endif()

@@ -30,6 +30,7 @@ for arch in i686 x86_64; do
   echo
   echo "=== Windows ($arch) under Wine ==="
   "./build/windows-$arch/wine-run.sh" "./build/windows-$arch/tools/tvlm-host/tvlm-host.exe"
+  "./build/windows-$arch/wine-run.sh" --stop || true
 done
 echo
 echo "Windows DLLs: $root/build/windows/32-bit/TarveloMeter.dll, $root/build/windows/64-bit/TarveloMeter.dll"

@@ -27,5 +27,6 @@ for preset in "${presets[@]}"; do
   if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600 "${retry[@]}"; then
     status=1
   fi
+  if [ -x "build/$preset/wine-run.sh" ]; then "build/$preset/wine-run.sh" --stop || true; fi
 done
 exit $status
