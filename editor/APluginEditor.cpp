@@ -137,6 +137,14 @@ bool APluginEditor::open(void* ptr) {
 
     CBitmap* windowPicture = keptBitmaps[0];
     auto* newFrame = new CFrame(CRect(0, 0, windowPicture->getWidth(), windowPicture->getHeight()), ptr, this);
+    if (ptr && newFrame->isHeadless()) {
+        // The host gave a window but none could be made in it (a stale id, an unsupported
+        // display): the host hears so and the editor stays closed.
+        newFrame->forget();
+        for (CBitmap* bitmap : windowBitmaps) bitmap->forget();
+        AEffGUIEditor::close();
+        return false;
+    }
     newFrame->setBackground(windowPicture);
     newFrame->useOffscreen(true);
 
@@ -376,35 +384,51 @@ void APluginEditor::refreshMeters() {
     while (!meterReadings.ticksSincePublish.compare_exchange_weak(ticks, ticks < 1000000 ? ticks + 1 : ticks,
                                                                    std::memory_order_relaxed)) {
     }
+    // One context for the pass, so all the bars reach the screen together; none while the window
+    // cannot be seen: the bars then only take their positions.
+    CDrawContext* context = frame->isShowing() ? frame->createDrawContext() : nullptr;
     if (ticks + 1 >= kNoPublicationTicks) {
         for (int k = 0; k < 4; ++k) {
             meterReadings.barPos[k].store(0, std::memory_order_relaxed);
             meterReadings.holdPos[k].store(0, std::memory_order_relaxed);
         }
-        for (int k = 0; k < 4; ++k) drawMeter(k);
+        for (int k = 0; k < 4; ++k) paintBar(k, 0, context);
         meterReadings.correlationShown.store(0, std::memory_order_relaxed);
-        return;
+    } else {
+        for (int k = 0; k < 4; ++k) {
+            const int32_t position = meterReadings.takeBarPos(k);
+            if (position > -1) paintBar(k, position, context);
+        }
     }
-    for (int k = 0; k < 4; ++k) {
-        const int32_t position = meterReadings.takeBarPos(k);
-        if (position > -1) paintBar(k, position);
-    }
+    if (context) context->forget();
 }
 
 void APluginEditor::drawMeter(int meter) {
-    if (meter < 0 || meter > 3) return;
-    paintBar(meter, meterReadings.barPos[meter].load(std::memory_order_relaxed));
+    if (meter < 0 || meter > 3 || !frame) return;
+    CDrawContext* context = frame->isShowing() ? frame->createDrawContext() : nullptr;
+    paintBar(meter, meterReadings.barPos[meter].load(std::memory_order_relaxed), context);
+    if (context) context->forget();
 }
 
-void APluginEditor::paintBar(int meter, int32_t level) {
+void APluginEditor::paintBar(int meter, int32_t level, CDrawContext* context) {
     CAPluginVuMeter* bar = bars[meter];
     if (!frame || !bar) return;
     bar->holdPosition = meterReadings.holdPos[meter].load(std::memory_order_relaxed);
     bar->levelPosition = level;
+    if (context) bar->drawLevels(context);
+}
+
+void APluginEditor::repaintMeters() {
+    if (!frame) return;
     CDrawContext* context = frame->createDrawContext();
     if (!context) return;
-    bar->drawLevels(context);
+    for (CAPluginVuMeter* bar : bars)
+        if (bar) bar->drawLevels(context, true);
     context->forget();
+}
+
+void APluginEditor::windowShown() {
+    if (frame) worker.RepaintNow();
 }
 
 void APluginEditor::idle() {

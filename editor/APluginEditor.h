@@ -63,6 +63,11 @@ public:
     // Worker thread, every 20 ms while the window is open.
     void refreshMeters() override;
     void drawMeter(int meter);
+    // Paints all four bars at the positions they last took; the worker's own thread, or another
+    // with the worker excluded (CIncrementThread::RepaintNow).
+    void repaintMeters() override;
+    // The window shows again: the bars skipped while it was hidden are painted before it does.
+    void windowShown() override;
 
     // Any thread. On the user-interface thread the lamp is set at once; from elsewhere (a host that
     // resumes on another thread) the value waits for the next idle, so no other thread ever touches
@@ -103,8 +108,9 @@ private:
     void actOnControl(VSTGUI::CControl* control);
     // Sets the control of one parameter from the effect's value; window thread.
     void showParameter(VstInt32 index);
-    // Paints one bar at level with its published hold position; worker thread.
-    void paintBar(int meter, int32_t level);
+    // Gives one bar level and its published hold position and paints it into context; without a
+    // context (the window cannot be seen) the bar only takes the positions. Worker thread.
+    void paintBar(int meter, int32_t level, VSTGUI::CDrawContext* context);
     void setClipLamp(int channel, float value);
     bool onUserInterfaceThread() const;
 

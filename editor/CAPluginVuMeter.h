@@ -18,8 +18,11 @@ public:
     bool isDirty() const override;
 
     // Paints the bar for levelPosition and holdPosition through its offscreen and copies it onto
-    // the control's rectangle in context. Allocates nothing once the offscreen exists.
-    void drawLevels(VSTGUI::CDrawContext* context);
+    // the control's rectangle in context: only the rows that changed since the last call, unless
+    // whole or the frame has painted over the bar since. Allocates nothing once the offscreen
+    // exists.
+    void drawLevels(VSTGUI::CDrawContext* context, bool whole = false);
+    void paintedOver() override;
     // Replaces both pictures (one reference held on each non-null one); nothing is redrawn.
     void setOnOffBitmaps(VSTGUI::CBitmap* on, VSTGUI::CBitmap* off);
 
@@ -32,4 +35,10 @@ public:
 
 private:
     VSTGUI::CRect markerRect;
+    // What the window shows of the bar, valid while the frame has not painted over it; the
+    // refresh's own (its mutex), except windowStale.
+    int32_t drawnSplit = -1;
+    VSTGUI::CRect drawnMarker;
+    bool offscreenStale = true;
+    std::atomic<bool> windowStale{true};
 };

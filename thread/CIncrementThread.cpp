@@ -12,6 +12,13 @@ bool CIncrementThread::StartWithEditor(CRefreshTarget* newEditor) {
     return Start();
 }
 
+void CIncrementThread::RepaintNow() {
+    if (IsWorker()) return;
+    GetMutex().Lock();
+    if (editor) editor->repaintMeters();
+    GetMutex().Unlock();
+}
+
 bool CIncrementThread::OnTask() {
     GetMutex().Lock();
     if (editor) editor->refreshMeters();

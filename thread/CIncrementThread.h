@@ -16,6 +16,9 @@ public:
 
     // Keeps the editor (not owned) and starts; answers what Start answers.
     bool StartWithEditor(CRefreshTarget* editor);
+    // Repaints the editor's meters at once from the owner's thread, under the thread's mutex so
+    // the worker is kept out meanwhile.
+    void RepaintNow();
 
 protected:
     using CThread::OnTask;

@@ -47,29 +47,17 @@ std::set<long> threadIds() {
     return ids;
 }
 
-// User plus system time of one thread, in seconds.
+// Time one thread spent on a processor, in seconds: the scheduler's own count in nanoseconds (the
+// clock-tick counts of /proc/.../stat are too coarse for a share this small).
 double threadCpu(long tid) {
     char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/task/%ld/stat", tid);
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/schedstat", tid);
     std::FILE* in = std::fopen(path, "r");
     if (!in) return 0.0;
-    char text[1024] = {};
-    const std::size_t length = std::fread(text, 1, sizeof text - 1, in);
+    unsigned long long onCpu = 0;
+    const int read = std::fscanf(in, "%llu", &onCpu);
     std::fclose(in);
-    const std::string stat(text, length);
-    const std::size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0.0;
-    std::vector<std::string> fields;
-    std::size_t pos = close + 2;
-    while (pos < stat.size()) {
-        std::size_t end = stat.find(' ', pos);
-        if (end == std::string::npos) end = stat.size();
-        fields.push_back(stat.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    if (fields.size() < 13) return 0.0;
-    return static_cast<double>(std::atol(fields[11].c_str()) + std::atol(fields[12].c_str())) /
-           static_cast<double>(sysconf(_SC_CLK_TCK));
+    return read == 1 ? static_cast<double>(onCpu) * 1e-9 : 0.0;
 }
 
 void X11WindowTenSeconds(benchmark::State& state) {
@@ -139,8 +127,9 @@ void X11WindowTenSeconds(benchmark::State& state) {
             r = static_cast<float>(0.7 * swell * std::sin(2.0 * M_PI * 660.0 * t));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        double startCpu = threadCpu(uiThread);
-        for (long id : editorThreads) startCpu += threadCpu(id);
+        const double uiStart = threadCpu(uiThread);
+        double workerStart = 0.0;
+        for (long id : editorThreads) workerStart += threadCpu(id);
         const long audioThread = audio.systemThreadId();
         const double audioStart = threadCpu(audioThread);
         const auto start = std::chrono::steady_clock::now();
@@ -149,13 +138,16 @@ void X11WindowTenSeconds(benchmark::State& state) {
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        double endCpu = threadCpu(uiThread);
-        for (long id : editorThreads) endCpu += threadCpu(id);
+        const double uiCpu = threadCpu(uiThread) - uiStart;
+        double workerCpu = -workerStart;
+        for (long id : editorThreads) workerCpu += threadCpu(id);
         const double audioCpu = threadCpu(audioThread) - audioStart;
         audio.stop();
         dispatch(effEditClose);
         state.SetIterationTime(wall);
-        state.counters["editor_cpu_percent_of_core"] = 100.0 * (endCpu - startCpu) / wall;
+        state.counters["editor_cpu_percent_of_core"] = 100.0 * (uiCpu + workerCpu) / wall;
+        state.counters["ui_thread_percent"] = 100.0 * uiCpu / wall;
+        state.counters["worker_percent"] = 100.0 * workerCpu / wall;
         state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
         state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
     }

@@ -29,6 +29,9 @@ public:
     virtual void endEdit(VstInt32 index);
     // Idle work while a control runs a modal loop.
     virtual void doIdleStuff();
+    // The frame's window can be seen again after a time hidden (unmapped or covered); anything
+    // drawn outside the frame's own repaints must be brought up to date now. UI thread.
+    virtual void windowShown() {}
 
     VSTGUI::CFrame* getFrame() const { return frame; }
 

@@ -57,6 +57,10 @@ bool CFrame::isHeadless() const {
     return !window || window->isHeadless();
 }
 
+bool CFrame::isShowing() const {
+    return window && window->isShowing();
+}
+
 void CFrame::setDirty(bool val) {
     CView::setDirty(val);
 }
@@ -114,7 +118,7 @@ void CFrame::collectDirty(CViewContainer* container, const CPoint& origin, std::
 }
 
 void CFrame::redrawDirty() {
-    if (!window) return;
+    if (!window || !window->isShowing()) return;
     std::vector<CRect> rects;
     const CRect whole(0, 0, size.width(), size.height());
     if (CView::isDirty() || !painted) {
@@ -157,6 +161,8 @@ void CFrame::paint(const CRect& area) {
     } else {
         drawRect(windowContext, area);
     }
+    for (int32_t i = 0; i < getNbViews(); ++i)
+        if (CView* view = getView(i); view->getViewSize().rectOverlap(area)) view->paintedOver();
     windowContext->forget();
 }
 
@@ -277,6 +283,14 @@ void CFrame::platformWheel(const CPoint& where, float distance, int32_t) {
 
 void CFrame::platformFirstShow() {
     if (!painted) redrawDirty();
+}
+
+void CFrame::platformShowingChanged(bool showing) {
+    if (!showing) return;
+    remember();
+    redrawDirty();
+    if (editor) editor->windowShown();
+    forget();
 }
 
 }  // namespace VSTGUI

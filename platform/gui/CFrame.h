@@ -55,6 +55,9 @@ public:
     void* getSystemWindow() const { return systemWindow; }
     PlatformWindow* getPlatformWindow() const { return window.get(); }
     bool isHeadless() const;
+    // Whether the window can be seen now; drawing that nobody can see may be skipped (the frame
+    // itself leaves its dirty views until it shows again). Any thread.
+    bool isShowing() const;
 
     // Live pointer state: CButton set and position in frame coordinates.
     int32_t getCurrentMouseButtons() const;
@@ -69,6 +72,7 @@ private:
     void platformMouseMoved(const CPoint& where, int32_t buttons) override;
     void platformWheel(const CPoint& where, float distance, int32_t modifiers) override;
     void platformFirstShow() override;
+    void platformShowingChanged(bool showing) override;
 
     CPoint contentOrigin() const override { return CPoint(0, 0); }
     // Frame rectangles of the views to redraw, their dirty marks cleared.

@@ -30,6 +30,9 @@ public:
 
     virtual void setDirty(bool val = true);
     virtual bool isDirty() const;
+    // The frame has just painted this view's area on its window from its own picture (UI thread).
+    // For views that paint themselves outside the frame's repaints, from another thread.
+    virtual void paintedOver() {}
 
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);

@@ -40,7 +40,7 @@ bool XvfbServer::toolInstalled(const char* tool) {
     return !findInPath(tool).empty();
 }
 
-XvfbServer::XvfbServer() {
+XvfbServer::XvfbServer(int depth) {
     const std::string program = findInPath("Xvfb");
     if (program.empty()) return;
     int fds[2];
@@ -49,12 +49,13 @@ XvfbServer::XvfbServer() {
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
+        const std::string screen = "640x800x" + std::to_string(depth);
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
-        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x800x24", "-nolisten", "tcp",
+        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
               "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -84,9 +85,17 @@ XvfbServer::XvfbServer() {
     setenv("DISPLAY", name.c_str(), 1);
 }
 
+void XvfbServer::kill() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    pid = -1;
+}
+
 XvfbServer::~XvfbServer() {
     if (pid > 0) {
-        kill(pid, SIGTERM);
+        ::kill(pid, SIGTERM);
         int status = 0;
         waitpid(pid, &status, 0);
     }

@@ -13,7 +13,8 @@ public:
     static bool installed();
     static bool toolInstalled(const char* name);
 
-    XvfbServer();
+    // depth: of the screen's root window (16, 24 or 32 bits per pixel TrueColor in Xvfb).
+    explicit XvfbServer(int depth = 24);
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;
@@ -21,6 +22,8 @@ public:
     bool running() const { return pid > 0 && !name.empty(); }
     // ":<number>"
     const std::string& display() const { return name; }
+    // Ends the server at once (SIGKILL), as a crash would; the clients' connections die with it.
+    void kill();
 
 private:
     pid_t pid = -1;

@@ -53,6 +53,19 @@ TEST_F(CIncrementThreadTest, OperationsFromOutsideWaitForARefreshInProgress) {
     EXPECT_FALSE(editor.inRefresh.load());
 }
 
+// A repaint from the owner's thread (the window shown again) never runs inside a refresh.
+TEST_F(CIncrementThreadTest, RepaintFromOutsideWaitsForARefreshInProgress) {
+    editor.refreshMs.store(15);
+    ASSERT_TRUE(thread.StartWithEditor(&editor));
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_TRUE(eventually([&] { return editor.inRefresh.load(); }));
+        thread.RepaintNow();
+    }
+    EXPECT_EQ(editor.repaints.load(), 40);
+    EXPECT_FALSE(editor.repaintDuringRefresh.load());
+    ASSERT_TRUE(thread.Stop());
+}
+
 TEST_F(CIncrementThreadTest, StartingWithAnotherEditorRedirectsTheRunningWorker) {
     RecordingEditor other;
     ASSERT_TRUE(thread.StartWithEditor(&editor));

@@ -19,8 +19,15 @@ public:
         inRefresh.store(false);
     }
 
+    void repaintMeters() override {
+        if (inRefresh.load()) repaintDuringRefresh.store(true);
+        repaints.fetch_add(1);
+    }
+
     std::function<void()> onRefresh;  // set before the worker starts
     std::atomic<int> refreshes{0};
     std::atomic<int> refreshMs{0};
     std::atomic<bool> inRefresh{false};
+    std::atomic<int> repaints{0};
+    std::atomic<bool> repaintDuringRefresh{false};
 };

@@ -1,12 +1,18 @@
 // The editor as a host drives it on a real X server: the host's parent window, open, idle, close,
 // with audio running on another thread. Each test has its own Xvfb.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -165,14 +171,26 @@ TEST_F(EditorHost, ParentDestroyedBeforeClose) {
     EXPECT_EQ(fx->text(effGetEffectName).value_or(""), "Tarvelo Meter");
 }
 
-// A window id the server does not know: no crash, and close stays harmless.
-TEST_F(EditorHost, UnknownParentWindow) {
-    const Window unknown = parent + 0x100000;
-    fx->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(unknown)));
-    idleFor(std::chrono::milliseconds(40));
-    fx->dispatch(effEditClose);
-    EXPECT_TRUE(children().empty());
+// Parents no window can be made in: the host hears 0 from effEditOpen, idle and close stay
+// harmless, and a usable parent works afterwards.
+TEST_F(EditorHost, UnusableParentAnswersZero) {
+    const Window destroyed = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+    XDestroyWindow(display, destroyed);
+    XSync(display, False);
+    const struct {
+        const char* what;
+        std::uintptr_t id;
+    } cases[] = {{"unknown id", parent + 0x100000}, {"destroyed window", destroyed}, {"junk", 0x7fffffffu}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(fx->dispatch(effEditOpen, 0, 0, reinterpret_cast<void*>(c.id)), 0) << c.what;
+        idleFor(std::chrono::milliseconds(40));
+        fx->dispatch(effEditClose);
+        EXPECT_TRUE(children().empty()) << c.what;
+    }
     EXPECT_EQ(fx->text(effGetEffectName).value_or(""), "Tarvelo Meter");
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    EXPECT_TRUE(childCountBecomes(1));
+    fx->dispatch(effEditClose);
 }
 
 // A host that recalls the program (a MIDI program change) and restores chunks from its audio
@@ -257,5 +275,85 @@ TEST_F(EditorHost, AClickThatChangesTheScaleTellsTheHost) {
     EXPECT_EQ(HostCallback::requestCount(audioMasterAutomate), 0);
     fx->dispatch(effEditClose);
 }
+
+// A host call that does not come back within the limit leaves the process hung: end it with a
+// message rather than let the suite wait for its timeout.
+void returnsWithin(std::chrono::milliseconds limit, const char* what, const std::function<void()>& call) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> returned = done->get_future();
+    std::thread([done, call] {
+        call();
+        done->set_value();
+    }).detach();
+    if (returned.wait_for(limit) == std::future_status::ready) return;
+    std::fprintf(stderr, "%s did not return within %lld ms: the host's thread hangs\n", what,
+                 static_cast<long long>(limit.count()));
+    std::fflush(stderr);
+    std::_Exit(3);
+}
+
+std::atomic<int> hostIoErrors{0};
+int countHostIoError(Display*) {
+    hostIoErrors.fetch_add(1);
+    return 0;
+}
+
+enum class ConnectionDeath { ServerKilled, ClientKilled };
+
+class DeadConnection : public EditorHost, public ::testing::WithParamInterface<ConnectionDeath> {};
+
+// The editor's connection dies under it, with the bars moving: every later request returns at
+// once, and the host's own handlers and (when the server lives on) its connection are untouched.
+TEST_P(DeadConnection, LeavesTheEditorHarmless) {
+    XSetIOErrorHandler(countHostIoError);
+    XSetIOErrorExitHandler(
+        display, [](Display*, void*) {}, nullptr);
+    hostIoErrors = 0;
+    startAudio();
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    ASSERT_TRUE(childCountBecomes(1));
+    const Window editorWindow = children().front();
+    idleFor(std::chrono::milliseconds(200));
+
+    if (GetParam() == ConnectionDeath::ServerKilled) {
+        server->kill();
+    } else {
+        XKillClient(display, editorWindow);
+        XSync(display, False);
+    }
+    returnsWithin(std::chrono::seconds(5), "effEditIdle after the connection died",
+                  [this] { idleFor(std::chrono::milliseconds(300)); });
+    returnsWithin(std::chrono::seconds(5), "effEditClose after the connection died",
+                  [this] { fx->dispatch(effEditClose); });
+    EXPECT_EQ(hostIoErrors.load(), 0) << "the loss of the editor's connection reached the host's handler";
+    EXPECT_EQ(XSetErrorHandler(ignoreXErrors), &ignoreXErrors) << "the host's error handler was replaced";
+    EXPECT_EQ(XSetIOErrorHandler(countHostIoError), &countHostIoError) << "the host's I/O error handler was replaced";
+    if (GetParam() == ConnectionDeath::ClientKilled) {
+        XWindowAttributes attributes;
+        EXPECT_NE(XGetWindowAttributes(display, parent, &attributes), 0) << "the host's connection still works";
+        EXPECT_EQ(hostIoErrors.load(), 0);
+        // A new editor works on a new connection.
+        ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+        EXPECT_TRUE(childCountBecomes(1));
+        fx->dispatch(effEditClose);
+        EXPECT_TRUE(childCountBecomes(0));
+    }
+    stopAudio();
+    fx.reset();
+    if (GetParam() == ConnectionDeath::ServerKilled) {
+        // The host learns of its own connection's loss through its own handler, as ever.
+        XCloseDisplay(display);
+        display = nullptr;
+        EXPECT_GE(hostIoErrors.load(), 1);
+    }
+    XSetIOErrorHandler(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorHost, DeadConnection,
+                         ::testing::Values(ConnectionDeath::ServerKilled, ConnectionDeath::ClientKilled),
+                         [](const ::testing::TestParamInfo<ConnectionDeath>& death) {
+                             return std::string(death.param == ConnectionDeath::ServerKilled ? "ServerKilled"
+                                                                                            : "ClientKilled");
+                         });
 
 }  // namespace

@@ -36,6 +36,12 @@ public:
     // Transfers rect of the surface to the screen. Call with the lock held.
     virtual void present(const CRect& rect) = 0;
 
+    // Whether anything of the window can be seen (mapped with all its ancestors and not fully
+    // covered). While it cannot, drawing may be skipped: the client hears of the change through
+    // platformShowingChanged, on the UI thread from pumpEvents, before the window shows again.
+    // Any thread. Backends that cannot tell answer true.
+    virtual bool isShowing() const { return true; }
+
     // Delivers pending events to the client without blocking. UI thread only.
     virtual void pumpEvents() = 0;
     // Waits up to milliseconds for an event (modal loops use it to avoid spinning).

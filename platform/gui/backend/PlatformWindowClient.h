@@ -16,6 +16,9 @@ public:
     virtual void platformWheel(const CPoint& where, float distance, int32_t modifiers) = 0;
     // The window became visible before the frame ever painted it.
     virtual void platformFirstShow() = 0;
+    // The window can now be seen, or no longer (see PlatformWindow::isShowing). On becoming
+    // visible the client brings the surface up to date; the backend then shows all of it.
+    virtual void platformShowingChanged(bool /*showing*/) {}
 
 protected:
     ~PlatformWindowClient() = default;

@@ -1,116 +1,22 @@
-// X11 backend: a child window of the host's parent window, on a Display connection of our own so
-// that nothing we do disturbs the host's connection. Every Xlib call on that connection is made
-// with the window's lock held, so the worker thread may present while the UI thread pumps events;
-// events are dispatched to the frame with the lock released.
-#include <X11/Xlib.h>
+#include "X11Window.h"
+
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <unistd.h>
 
-#include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <vector>
 
 #include "CDrawContext.h"
-#include "PlatformWindow.h"
 #include "PlatformWindowClient.h"
 #include "PopupList.h"
+#include "X11ErrorTrap.h"
 
 namespace VSTGUI {
 
 namespace {
-
-// Xlib's default error handlers end the process. Errors on our own connections (a parent that
-// went away, a grab refused, the server gone) are ours to handle; errors on the host's go to
-// whatever handler was there before us.
-class ErrorTrap {
-public:
-    static ErrorTrap& instance() {
-        static ErrorTrap trap;
-        return trap;
-    }
-
-    // False when every slot is taken: the connection must not be used then.
-    bool add(Display* display) {
-        std::lock_guard<std::mutex> guard(mutex);
-        bool placed = false;
-        for (std::size_t i = 0; i < ours.size() && !placed; ++i) {
-            Display* expected = nullptr;
-            if (ours[i].compare_exchange_strong(expected, display)) {
-                failed[i].store(false);
-                placed = true;
-            }
-        }
-        if (!placed) return false;
-        if (users++ == 0) {
-            XErrorHandler before = XSetErrorHandler(&ErrorTrap::handler);
-            if (before != &ErrorTrap::handler) previous.store(before);
-            XIOErrorHandler beforeIo = XSetIOErrorHandler(&ErrorTrap::ioHandler);
-            if (beforeIo != &ErrorTrap::ioHandler) previousIo.store(beforeIo);
-        }
-        return true;
-    }
-
-    void remove(Display* display) {
-        std::lock_guard<std::mutex> guard(mutex);
-        bool found = false;
-        for (auto& slot : ours) {
-            Display* expected = display;
-            if (slot.compare_exchange_strong(expected, nullptr)) {
-                found = true;
-                break;
-            }
-        }
-        if (found && --users == 0) {
-            // Hand the handler back, unless someone installed theirs on top of ours meanwhile;
-            // then theirs stays and keeps calling ours as its predecessor.
-            XErrorHandler current = XSetErrorHandler(previous.load());
-            if (current != &ErrorTrap::handler) XSetErrorHandler(current);
-            XIOErrorHandler currentIo = XSetIOErrorHandler(previousIo.load());
-            if (currentIo != &ErrorTrap::ioHandler) XSetIOErrorHandler(currentIo);
-        }
-    }
-
-    // Set by every ignored error on display; cleared by taking it.
-    bool takeError(Display* display) {
-        for (std::size_t i = 0; i < ours.size(); ++i)
-            if (ours[i].load() == display) return failed[i].exchange(false);
-        return false;
-    }
-
-private:
-    static int handler(Display* display, XErrorEvent* event) {
-        ErrorTrap& trap = instance();
-        for (std::size_t i = 0; i < trap.ours.size(); ++i)
-            if (trap.ours[i].load() == display) {
-                trap.failed[i].store(true);
-                return 0;
-            }
-        if (XErrorHandler before = trap.previous.load()) return before(display, event);
-        return 0;
-    }
-
-    // A lost connection of ours returns to Xlib, which then calls the connection's exit handler
-    // (X11Window::connectionLost) instead of ending the process.
-    static int ioHandler(Display* display) {
-        ErrorTrap& trap = instance();
-        for (std::size_t i = 0; i < trap.ours.size(); ++i)
-            if (trap.ours[i].load() == display) return 0;
-        if (XIOErrorHandler before = trap.previousIo.load()) return before(display);
-        return 0;
-    }
-
-    std::mutex mutex;
-    int users = 0;
-    std::array<std::atomic<Display*>, 32> ours{};
-    std::array<std::atomic<bool>, 32> failed{};
-    std::atomic<XErrorHandler> previous{nullptr};
-    std::atomic<XIOErrorHandler> previousIo{nullptr};
-};
 
 int32_t buttonsFromState(unsigned int state) {
     int32_t buttons = 0;
@@ -127,286 +33,283 @@ int32_t modifiersFromState(unsigned int state) {
     return buttonsFromState(state) & (kShift | kControl | kAlt);
 }
 
-// Where a channel mask puts the top 8 bits of a channel.
-struct ChannelShift {
-    int shift = 0;  // positive: left shift of the 8-bit value's top bit position
-    uint32_t mask = 0;
+CRect exposedRect(const XExposeEvent& expose) {
+    return CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height);
+}
 
-    explicit ChannelShift(unsigned long m = 0) : mask(static_cast<uint32_t>(m)) {
-        if (!mask) return;
-        int low = 0;
-        while (!((mask >> low) & 1u)) ++low;
-        int high = low;
-        while (high < 31 && ((mask >> (high + 1)) & 1u)) ++high;
-        shift = high - 7;  // place bit 7 of the 8-bit value at the mask's top bit
-    }
-    uint32_t place(uint32_t value8) const {
-        const uint32_t v = shift >= 0 ? value8 << shift : value8 >> -shift;
-        return v & mask;
-    }
-};
+}  // namespace
 
-// A drawable we fill from a 0xAARRGGBB surface through a 32-bit staging image in the visual's
-// pixel layout.
-class ImagePipe {
-public:
-    bool init(Display* display, Visual* visual, int depth, int32_t width, int32_t height) {
-        if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
-        staging.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-        image = XCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, 0,
-                             reinterpret_cast<char*>(staging.data()), static_cast<unsigned int>(width),
-                             static_cast<unsigned int>(height), 32, width * 4);
-        if (!image) return false;
-        if (image->bits_per_pixel != 32) {
-            release();
-            return false;
-        }
-        // Our words are in host order; Xlib swaps on the way if the server wants the other one.
-        const uint32_t probe = 1;
-        image->byte_order = *reinterpret_cast<const unsigned char*>(&probe) == 1 ? LSBFirst : MSBFirst;
-        image->bitmap_bit_order = image->byte_order;
-        red = ChannelShift(visual->red_mask);
-        green = ChannelShift(visual->green_mask);
-        blue = ChannelShift(visual->blue_mask);
-        // Visuals with alpha (depth 32) get opaque pixels.
-        const unsigned long used = visual->red_mask | visual->green_mask | visual->blue_mask;
-        alphaBits = depth == 32 ? static_cast<uint32_t>(~used) : 0u;
-        w = width;
-        h = height;
-        return true;
-    }
+X11Window::X11Window(int32_t width, int32_t height, PlatformWindowClient* windowClient)
+    : PlatformWindow(width, height) {
+    client = windowClient;
+}
 
-    void put(Display* display, Drawable target, GC gc, const PixelSurface& source, CRect rect) {
-        if (!image) return;
-        rect.bound(CRect(0, 0, w, h)).bound(source.bounds());
-        if (rect.isEmpty()) return;
-        for (int32_t y = rect.top; y < rect.bottom; ++y) {
-            const uint32_t* in = source.row(y);
-            uint32_t* out = staging.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w);
-            for (int32_t x = rect.left; x < rect.right; ++x) {
-                const uint32_t p = in[x];
-                out[x] =
-                    red.place((p >> 16) & 0xFFu) | green.place((p >> 8) & 0xFFu) | blue.place(p & 0xFFu) | alphaBits;
-            }
-        }
-        XPutImage(display, target, gc, image, rect.left, rect.top, rect.left, rect.top,
-                  static_cast<unsigned int>(rect.width()), static_cast<unsigned int>(rect.height()));
-    }
-
-    void release() {
-        if (image) {
-            image->data = nullptr;  // the staging vector owns the pixels
-            XDestroyImage(image);
-            image = nullptr;
-        }
-    }
-
-    ~ImagePipe() { release(); }
-
-private:
-    std::vector<uint32_t> staging;
-    XImage* image = nullptr;
-    ChannelShift red, green, blue;
-    uint32_t alphaBits = 0;
-    int32_t w = 0;
-    int32_t h = 0;
-};
-
-class X11Window : public PlatformWindow {
-public:
-    X11Window(int32_t width, int32_t height, PlatformWindowClient* windowClient) : PlatformWindow(width, height) {
-        client = windowClient;
-    }
-
-    ~X11Window() override {
-        std::lock_guard<std::mutex> guard(lock());
-        if (!display) return;
+X11Window::~X11Window() {
+    std::lock_guard<std::mutex> guard(lock());
+    if (!display) return;
+    if (!lost.load()) {
         pipe.release();
-        if (lost.load()) {
-            // Only the client side is left to free.
-            if (gc) XFreeGC(display, gc);
-            Display* closing = display;
-            XCloseDisplay(closing);
-            ErrorTrap::instance().remove(closing);
-            return;
-        }
         if (window) XDestroyWindow(display, window);
         if (gc) XFreeGC(display, gc);
         if (colormap) XFreeColormap(display, colormap);
         XSync(display, False);
-        Display* closing = display;
-        XCloseDisplay(closing);
-        ErrorTrap::instance().remove(closing);
     }
+    if (lost.load()) {
+        // Only what is ours to free without Xlib: the image memory and the socket.
+        pipe.abandon();
+        close(ConnectionNumber(display));
+        X11ErrorTrap::instance().remove(display);
+        return;
+    }
+    Display* closing = display;
+    XCloseDisplay(closing);
+    X11ErrorTrap::instance().remove(closing);
+}
 
-    bool open(Window parent, int32_t width, int32_t height) {
-        display = XOpenDisplay(nullptr);
-        if (!display) return false;
-        if (!ErrorTrap::instance().add(display)) {
-            XCloseDisplay(display);
-            display = nullptr;
-            return false;
-        }
-        // Losing the server would otherwise end the host through Xlib's exit; the frame then just
-        // stops showing anything.
-        XSetIOErrorExitHandler(display, &X11Window::connectionLost, this);
+void X11Window::onConnectionLost(Display*, void* self) {
+    auto* owner = static_cast<X11Window*>(self);
+    owner->lost.store(true);
+    owner->showing.store(false);
+}
+
+bool X11Window::open(Window parent, bool useSharedMemory) {
+    display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    X11ErrorTrap& trap = X11ErrorTrap::instance();
+    trap.add(display);
+    // Losing the server would otherwise end the host through Xlib's exit.
+    XSetIOErrorExitHandler(display, &X11Window::onConnectionLost, this);
+    std::lock_guard<std::mutex> guard(lock());
+    parentWindow = parent;
+    XWindowAttributes parentAttributes;
+    const bool found = XGetWindowAttributes(display, parent, &parentAttributes) != 0;
+    if (lost.load() || trap.takeError(display) || !found) return false;  // a stale or foreign id
+    if (parentAttributes.c_class == InputOnly) return false;
+    const int32_t width = surface().width();
+    const int32_t height = surface().height();
+    XSetWindowAttributes attributes{};
+    colormap = XCreateColormap(display, parentAttributes.root, parentAttributes.visual, AllocNone);
+    attributes.colormap = colormap;
+    attributes.border_pixel = 0;
+    attributes.background_pixmap = None;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            StructureNotifyMask | VisibilityChangeMask;
+    window =
+        XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0,
+                      parentAttributes.depth, InputOutput, parentAttributes.visual,
+                      CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
+    gc = XCreateGC(display, window, 0, nullptr);
+    XSync(display, False);
+    if (lost.load() || trap.takeError(display)) return false;
+    if (!pipe.init(display, parentAttributes.visual, parentAttributes.depth, width, height, useSharedMemory))
+        return false;
+    watchAncestors();
+    XMapWindow(display, window);
+    XSync(display, False);
+    return !lost.load() && !trap.takeError(display);
+}
+
+void* X11Window::nativeHandle() const {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
+}
+
+bool X11Window::isShowing() const {
+    return showing.load() && !lost.load();
+}
+
+// Our window shows only while every window above it is mapped: the host's windows are watched for
+// unmapping and reparenting from our own connection (a selection of ours, not the host's).
+void X11Window::watchAncestors() {
+    ancestors.clear();
+    Window current = window;
+    for (int depth = 0; depth < 64 && !lost.load(); ++depth) {
+        Window root = 0, up = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (!XQueryTree(display, current, &root, &up, &children, &count)) break;
+        if (children) XFree(children);
+        if (!up || up == root) break;
+        XSelectInput(display, up, StructureNotifyMask);
+        ancestors.push_back(up);
+        current = up;
+    }
+    X11ErrorTrap::instance().takeError(display);  // an ancestor may go while we walk
+}
+
+bool X11Window::viewable() {
+    XWindowAttributes attributes;
+    const bool known = XGetWindowAttributes(display, window, &attributes) != 0;
+    X11ErrorTrap::instance().takeError(display);
+    return !lost.load() && known && attributes.map_state == IsViewable;
+}
+
+void X11Window::present(const CRect& rect) {
+    // While nothing can be seen nothing is sent; showing again sends the whole picture.
+    if (lost.load() || !showing.load()) return;
+    pipe.put(window, gc, surface(), rect);
+    XFlush(display);
+}
+
+void X11Window::pumpEvents() {
+    // A view handling one of these events may track the mouse and pump again from inside
+    // dispatch; that nested pass takes its own batch, so each event is delivered once.
+    std::vector<XEvent> batch;
+    bool firstShow = false;
+    bool changed = false;
+    bool nowShowing = false;
+    {
         std::lock_guard<std::mutex> guard(lock());
-        XWindowAttributes parentAttributes;
-        const bool found = XGetWindowAttributes(display, parent, &parentAttributes) != 0;
-        if (ErrorTrap::instance().takeError(display) || !found) return false;  // a stale or foreign id
-        XSetWindowAttributes attributes{};
-        colormap = XCreateColormap(display, parentAttributes.root, parentAttributes.visual, AllocNone);
-        attributes.colormap = colormap;
-        attributes.border_pixel = 0;
-        attributes.background_pixmap = None;
-        attributes.event_mask =
-            ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | StructureNotifyMask;
-        window =
-            XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0,
-                          parentAttributes.depth, InputOutput, parentAttributes.visual,
-                          CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
-        gc = XCreateGC(display, window, 0, nullptr);
-        if (!pipe.init(display, parentAttributes.visual, parentAttributes.depth, width, height)) return false;
-        XMapWindow(display, window);
-        XSync(display, False);
-        return !ErrorTrap::instance().takeError(display);
-    }
-
-    bool isHeadless() const override { return false; }
-    void* nativeHandle() const override { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
-
-    void present(const CRect& rect) override {
         if (lost.load()) return;
-        pipe.put(display, window, gc, surface(), rect);
-        XFlush(display);
-    }
-
-    void pumpEvents() override {
-        // A view handling one of these events may track the mouse and pump again from inside
-        // dispatch; that nested pass takes its own batch, so each event is delivered once.
-        std::vector<XEvent> batch;
-        if (lost.load()) return;
-        bool firstShow = false;
-        {
-            std::lock_guard<std::mutex> guard(lock());
-            while (XPending(display) > 0) {
-                XEvent event;
-                XNextEvent(display, &event);
-                if (event.type == Expose && event.xexpose.window == window) {
-                    // The surface holds the whole picture: show it again without running views.
-                    present(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                  event.xexpose.y + event.xexpose.height));
-                    if (!shown) firstShow = shown = true;
-                } else if (event.type == MotionNotify && !batch.empty() && batch.back().type == MotionNotify) {
-                    batch.back() = event;  // only the latest position matters
-                } else {
+        CRect exposed;
+        while (!lost.load() && XPending(display) > 0 && !lost.load()) {
+            XEvent event;
+            XNextEvent(display, &event);
+            switch (event.type) {
+                case Expose:
+                    if (event.xexpose.window == window) {
+                        exposed.unite(exposedRect(event.xexpose));
+                        if (!exposedOnce) firstShow = exposedOnce = true;
+                    }
+                    break;
+                case VisibilityNotify:
+                    // Sent only to a viewable window: it and all its ancestors are mapped.
+                    if (event.xvisibility.window == window) {
+                        mappedAll = true;
+                        fullyCovered = event.xvisibility.state == VisibilityFullyObscured;
+                    }
+                    break;
+                case UnmapNotify:
+                case DestroyNotify:
+                    mappedAll = viewable();
+                    break;
+                case ReparentNotify:
+                    watchAncestors();
+                    mappedAll = viewable();
+                    break;
+                case MotionNotify:
+                    if (!batch.empty() && batch.back().type == MotionNotify)
+                        batch.back() = event;  // only the latest position matters
+                    else
+                        batch.push_back(event);
+                    break;
+                case ButtonPress:
+                case ButtonRelease:
                     batch.push_back(event);
-                }
+                    break;
+                default:
+                    break;
             }
-            ErrorTrap::instance().takeError(display);
         }
-        if (firstShow && client) client->platformFirstShow();
-        for (const XEvent& event : batch) dispatch(event);
+        X11ErrorTrap::instance().takeError(display);
+        const bool wasShowing = showing.load();
+        nowShowing = mappedAll && !fullyCovered && !lost.load();
+        changed = nowShowing != wasShowing;
+        showing.store(nowShowing);
+        // The surface holds the whole picture: show it again without running views.
+        if (nowShowing && !changed && !exposed.isEmpty()) {
+            pipe.put(window, gc, surface(), exposed, true);
+            XFlush(display);
+        }
     }
-
-    void waitForEvents(int32_t milliseconds) override {
-        int fd = -1;
-        {
+    if (changed) {
+        // The frame brings what it left undrawn up to date first, then all of it goes out at once.
+        if (client) client->platformShowingChanged(nowShowing);
+        if (nowShowing) {
             std::lock_guard<std::mutex> guard(lock());
-            if (lost.load() || XPending(display) > 0) return;
+            if (!lost.load() && showing.load()) {
+                pipe.put(window, gc, surface(), surface().bounds(), true);
+                XFlush(display);
+            }
+        }
+    }
+    if (firstShow && client) client->platformFirstShow();
+    for (const XEvent& event : batch) dispatch(event);
+}
+
+void X11Window::waitForEvents(int32_t milliseconds) {
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> guard(lock());
+        if (!lost.load()) {
+            if (XPending(display) > 0) return;
             fd = ConnectionNumber(display);
         }
-        if (lost.load()) return;
-        pollfd descriptor{fd, POLLIN, 0};
-        poll(&descriptor, 1, milliseconds);
     }
-
-    int32_t mouseButtons() override {
-        CPoint where;
-        return queryPointer(where);
+    if (lost.load() || fd < 0) {
+        // Nothing will ever arrive; a modal loop still must not spin.
+        poll(nullptr, 0, milliseconds);
+        return;
     }
+    pollfd descriptor{fd, POLLIN, 0};
+    poll(&descriptor, 1, milliseconds);
+}
 
-    CPoint mouseLocation() override {
-        CPoint where;
-        queryPointer(where);
-        return where;
-    }
+int32_t X11Window::mouseButtons() {
+    CPoint where;
+    return queryPointer(where);
+}
 
-    int32_t runPopup(PopupList& list) override;
+CPoint X11Window::mouseLocation() {
+    CPoint where;
+    queryPointer(where);
+    return where;
+}
 
-private:
-    static void connectionLost(Display*, void* self) { static_cast<X11Window*>(self)->lost.store(true); }
+int32_t X11Window::queryPointer(CPoint& where) {
+    std::lock_guard<std::mutex> guard(lock());
+    where = CPoint(0, 0);
+    if (lost.load()) return 0;
+    Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask) || lost.load()) return 0;
+    where = CPoint(x, y);
+    return buttonsFromState(mask);
+}
 
-    int32_t queryPointer(CPoint& where) {
-        std::lock_guard<std::mutex> guard(lock());
-        if (lost.load()) {
-            where = CPoint(0, 0);
-            return 0;
-        }
-        Window root = 0, child = 0;
-        int rootX = 0, rootY = 0, x = 0, y = 0;
-        unsigned int mask = 0;
-        XQueryPointer(display, window, &root, &child, &rootX, &rootY, &x, &y, &mask);
-        where = CPoint(x, y);
-        return buttonsFromState(mask);
-    }
-
-    void dispatch(const XEvent& event) {
-        if (!client) return;
-        switch (event.type) {
-            case ButtonPress: {
-                const CPoint where(event.xbutton.x, event.xbutton.y);
-                const int32_t modifiers = modifiersFromState(event.xbutton.state);
-                switch (event.xbutton.button) {
-                    case Button1:
-                        client->platformMouseDown(where, kLButton | modifiers);
-                        break;
-                    case Button2:
-                        client->platformMouseDown(where, kMButton | modifiers);
-                        break;
-                    case Button3:
-                        client->platformMouseDown(where, kRButton | modifiers);
-                        break;
-                    case Button4:
-                        client->platformWheel(where, 1.0f, modifiers);
-                        break;
-                    case Button5:
-                        client->platformWheel(where, -1.0f, modifiers);
-                        break;
-                    default:
-                        break;
-                }
-                break;
+void X11Window::dispatch(const XEvent& event) {
+    if (!client) return;
+    switch (event.type) {
+        case ButtonPress: {
+            const CPoint where(event.xbutton.x, event.xbutton.y);
+            const int32_t modifiers = modifiersFromState(event.xbutton.state);
+            switch (event.xbutton.button) {
+                case Button1:
+                    client->platformMouseDown(where, kLButton | modifiers);
+                    break;
+                case Button2:
+                    client->platformMouseDown(where, kMButton | modifiers);
+                    break;
+                case Button3:
+                    client->platformMouseDown(where, kRButton | modifiers);
+                    break;
+                case Button4:
+                    client->platformWheel(where, 1.0f, modifiers);
+                    break;
+                case Button5:
+                    client->platformWheel(where, -1.0f, modifiers);
+                    break;
+                default:
+                    break;
             }
-            case ButtonRelease: {
-                const CPoint where(event.xbutton.x, event.xbutton.y);
-                const int32_t modifiers = modifiersFromState(event.xbutton.state);
-                if (event.xbutton.button == Button1) client->platformMouseUp(where, kLButton | modifiers);
-                if (event.xbutton.button == Button2) client->platformMouseUp(where, kMButton | modifiers);
-                if (event.xbutton.button == Button3) client->platformMouseUp(where, kRButton | modifiers);
-                break;
-            }
-            case MotionNotify:
-                client->platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y),
-                                           buttonsFromState(event.xmotion.state));
-                break;
-            default:
-                break;
+            break;
         }
+        case ButtonRelease: {
+            const CPoint where(event.xbutton.x, event.xbutton.y);
+            const int32_t modifiers = modifiersFromState(event.xbutton.state);
+            if (event.xbutton.button == Button1) client->platformMouseUp(where, kLButton | modifiers);
+            if (event.xbutton.button == Button2) client->platformMouseUp(where, kMButton | modifiers);
+            if (event.xbutton.button == Button3) client->platformMouseUp(where, kRButton | modifiers);
+            break;
+        }
+        case MotionNotify:
+            client->platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsFromState(event.xmotion.state));
+            break;
+        default:
+            break;
     }
+}
 
-    Display* display = nullptr;
-    Window window = 0;
-    GC gc = nullptr;
-    Colormap colormap = 0;
-    ImagePipe pipe;
-    bool shown = false;
-    std::atomic<bool> lost{false};
-};
-
-// The list is an override-redirect window of its own with the pointer (and keyboard) grabbed, so
-// a click anywhere on the screen reaches it. The press that opened it may still be held: letting
-// go over an entry after moving chooses it, as in a drag through a menu.
 int32_t X11Window::runPopup(PopupList& list) {
     if (lost.load()) return -1;
     const int32_t width = list.getWidth();
@@ -414,7 +317,7 @@ int32_t X11Window::runPopup(PopupList& list) {
     PixelSurface listPixels(width, height);
     Window popup = 0;
     GC popupGc = nullptr;
-    ImagePipe popupPipe;
+    X11ImagePipe popupPipe;
     int originX = 0;
     int originY = 0;
     CPoint openedAt;
@@ -426,6 +329,7 @@ int32_t X11Window::runPopup(PopupList& list) {
         Window child = 0;
         XTranslateCoordinates(display, window, root, list.getAnchor().h, list.getAnchor().v, &originX, &originY,
                               &child);
+        if (lost.load()) return -1;
         // Keep the list on the screen.
         const int screenWidth = DisplayWidth(display, screen);
         const int screenHeight = DisplayHeight(display, screen);
@@ -444,9 +348,13 @@ int32_t X11Window::runPopup(PopupList& list) {
                               static_cast<unsigned int>(height), 0, CopyFromParent, InputOutput, CopyFromParent,
                               CWOverrideRedirect | CWSaveUnder | CWBackPixmap | CWEventMask, &attributes);
         popupGc = XCreateGC(display, popup, 0, nullptr);
-        popupPipe.init(display, DefaultVisual(display, screen), DefaultDepth(display, screen), width, height);
+        popupPipe.init(display, DefaultVisual(display, screen), DefaultDepth(display, screen), width, height, false);
         XMapRaised(display, popup);
         XSync(display, False);
+        if (lost.load()) {
+            popupPipe.abandon();
+            return -1;
+        }
 
         Window r = 0, c = 0;
         int rx = 0, ry = 0, wx = 0, wy = 0;
@@ -458,7 +366,8 @@ int32_t X11Window::runPopup(PopupList& list) {
 
     auto redraw = [&]() {
         list.draw(listPixels);
-        popupPipe.put(display, popup, popupGc, listPixels, CRect(0, 0, width, height));
+        if (lost.load()) return;
+        popupPipe.put(popup, popupGc, listPixels, CRect(0, 0, width, height), true);
         XFlush(display);
     };
     auto entryAtRoot = [&](int x, int y) { return list.entryAt(CPoint(x - originX, y - originY)); };
@@ -471,6 +380,7 @@ int32_t X11Window::runPopup(PopupList& list) {
     for (int attempt = 0; attempt < 50 && !grabbed; ++attempt) {
         {
             std::lock_guard<std::mutex> guard(lock());
+            if (lost.load()) break;
             grabbed = XGrabPointer(display, popup, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
                                    GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
             if (grabbed) XGrabKeyboard(display, popup, False, GrabModeAsync, GrabModeAsync, CurrentTime);
@@ -489,22 +399,32 @@ int32_t X11Window::runPopup(PopupList& list) {
         bool pending = false;
         {
             std::lock_guard<std::mutex> guard(lock());
-            pending = XPending(display) > 0;
+            pending = !lost.load() && XPending(display) > 0;
         }
         if (!pending) {
             waitForEvents(50);
             continue;
         }
         std::lock_guard<std::mutex> guard(lock());
+        if (lost.load()) break;
         XEvent event;
         XNextEvent(display, &event);
         switch (event.type) {
             case Expose:
                 if (event.xexpose.window == popup)
                     redraw();
-                else if (event.xexpose.window == window)
-                    present(CRect(event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                  event.xexpose.y + event.xexpose.height));
+                else if (event.xexpose.window == window && showing.load())
+                    pipe.put(window, gc, surface(), exposedRect(event.xexpose), true);
+                break;
+            case VisibilityNotify:
+                if (event.xvisibility.window == window) {
+                    mappedAll = true;
+                    fullyCovered = event.xvisibility.state == VisibilityFullyObscured;
+                }
+                break;
+            case UnmapNotify:
+            case DestroyNotify:
+                if (event.xany.window != popup) mappedAll = viewable();
                 break;
             case MotionNotify: {
                 const int32_t over = entryAtRoot(event.xmotion.x_root, event.xmotion.y_root);
@@ -571,9 +491,12 @@ int32_t X11Window::runPopup(PopupList& list) {
         }
     }
 
-    if (lost.load()) return -1;
+    std::lock_guard<std::mutex> guard(lock());
+    if (lost.load()) {
+        popupPipe.abandon();
+        return -1;
+    }
     {
-        std::lock_guard<std::mutex> guard(lock());
         if (grabbed) {
             XUngrabPointer(display, CurrentTime);
             XUngrabKeyboard(display, CurrentTime);
@@ -582,18 +505,16 @@ int32_t X11Window::runPopup(PopupList& list) {
         XFreeGC(display, popupGc);
         XDestroyWindow(display, popup);
         XSync(display, False);
-        ErrorTrap::instance().takeError(display);
+        X11ErrorTrap::instance().takeError(display);
     }
     return chosen;
 }
-
-}  // namespace
 
 std::unique_ptr<PlatformWindow> createNativeWindow(void* parent, int32_t width, int32_t height,
                                                    PlatformWindowClient* client) {
     if (!parent || width <= 0 || height <= 0) return nullptr;
     auto window = std::make_unique<X11Window>(width, height, client);
-    if (!window->open(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)), width, height)) return nullptr;
+    if (!window->open(static_cast<Window>(reinterpret_cast<uintptr_t>(parent)))) return nullptr;
     return window;
 }
 

@@ -1,0 +1,247 @@
+#include "X11ImagePipe.h"
+
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+
+#include "X11ErrorTrap.h"
+
+namespace VSTGUI {
+
+namespace {
+
+// Rows that changed less than this far apart go in one request: a request costs more than a few
+// unchanged rows.
+constexpr int32_t kJoinGap = 8;
+
+bool hostIsLsbFirst() {
+    const uint32_t probe = 1;
+    unsigned char first = 0;
+    std::memcpy(&first, &probe, 1);
+    return first == 1;
+}
+
+uint32_t swapped(uint32_t v, int bytes) {
+    if (bytes == 2) return ((v & 0xFFu) << 8) | ((v >> 8) & 0xFFu);
+    return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
+}
+
+}  // namespace
+
+void X11ImagePipe::setLayout(const Visual* visual, int depth, bool swap) {
+    // Where a mask puts bit 7 of an 8-bit value: its top bit.
+    auto table = [&](unsigned long channelMask, uint32_t* bits) {
+        const auto mask = static_cast<uint32_t>(channelMask);
+        int high = 31;
+        while (high > 0 && !((mask >> high) & 1u)) --high;
+        const int shift = high - 7;
+        for (uint32_t v = 0; v < 256; ++v) {
+            uint32_t placed = (shift >= 0 ? v << shift : v >> -shift) & mask;
+            if (swap) placed = swapped(placed, bytesPerPixel);
+            bits[v] = placed;
+        }
+    };
+    table(visual->red_mask, redBits);
+    table(visual->green_mask, greenBits);
+    table(visual->blue_mask, blueBits);
+    // Bits beyond the colour channels (an alpha channel at depth 32) are set: opaque.
+    const unsigned long used = visual->red_mask | visual->green_mask | visual->blue_mask;
+    const uint32_t depthBits = depth >= 32 ? 0xFFFFFFFFu : ((1u << depth) - 1u);
+    alphaBits = depthBits & static_cast<uint32_t>(~used);
+    if (swap) alphaBits = swapped(alphaBits, bytesPerPixel);
+    plainLayout = !swap && bytesPerPixel == 4 && visual->red_mask == 0xFF0000u && visual->green_mask == 0xFF00u &&
+                  visual->blue_mask == 0xFFu;
+}
+
+void X11ImagePipe::convert(const uint32_t* in, unsigned char* line, int32_t x, int32_t count) const {
+    if (plainLayout) {
+        auto* out = reinterpret_cast<uint32_t*>(line) + x;
+        for (int32_t i = 0; i < count; ++i) out[i] = (in[i] & 0xFFFFFFu) | alphaBits;
+    } else if (bytesPerPixel == 4) {
+        auto* out = reinterpret_cast<uint32_t*>(line) + x;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = in[i];
+            out[i] = redBits[(p >> 16) & 0xFFu] | greenBits[(p >> 8) & 0xFFu] | blueBits[p & 0xFFu] | alphaBits;
+        }
+    } else {
+        auto* out = reinterpret_cast<uint16_t*>(line) + x;
+        for (int32_t i = 0; i < count; ++i) {
+            const uint32_t p = in[i];
+            out[i] = static_cast<uint16_t>(redBits[(p >> 16) & 0xFFu] | greenBits[(p >> 8) & 0xFFu] |
+                                           blueBits[p & 0xFFu] | alphaBits);
+        }
+    }
+}
+
+X11ImagePipe::~X11ImagePipe() {
+    release();
+}
+
+bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t width, int32_t height,
+                        bool useSharedMemory) {
+    release();
+    if (!connection || !visual || width <= 0 || height <= 0) return false;
+    if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
+    display = connection;
+    w = width;
+    h = height;
+    if (useSharedMemory && attachShared(visual, depth)) {
+        shared = true;
+    } else {
+        // Sized for the widest layout; Xlib reads only what the image's format says.
+        ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+        image = XCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, 0,
+                             reinterpret_cast<char*>(ownPixels.data()), static_cast<unsigned int>(width),
+                             static_cast<unsigned int>(height), 32, 0);
+        if (!image) {
+            release();
+            return false;
+        }
+        // Our words are in host order; Xlib swaps on the way if the server wants the other one.
+        image->byte_order = hostIsLsbFirst() ? LSBFirst : MSBFirst;
+        image->bitmap_bit_order = image->byte_order;
+    }
+    if (image->bits_per_pixel != 16 && image->bits_per_pixel != 32) {
+        release();
+        return false;
+    }
+    bytesPerPixel = image->bits_per_pixel / 8;
+    setLayout(visual, depth, (image->byte_order == LSBFirst) != hostIsLsbFirst());
+    sent.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    requests = 0;
+    pixels = 0;
+    return true;
+}
+
+bool X11ImagePipe::attachShared(Visual* visual, int depth) {
+    if (!XShmQueryExtension(display)) return false;
+    image = XShmCreateImage(display, visual, static_cast<unsigned int>(depth), ZPixmap, nullptr, &segment,
+                            static_cast<unsigned int>(w), static_cast<unsigned int>(h));
+    if (!image) return false;
+    const std::size_t bytes = static_cast<std::size_t>(image->bytes_per_line) * static_cast<std::size_t>(h);
+    segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (segment.shmid < 0) {
+        image->obdata = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+        return false;
+    }
+    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+    if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        image->obdata = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+        return false;
+    }
+    std::memset(segment.shmaddr, 0, bytes);
+    image->data = segment.shmaddr;
+    segment.readOnly = True;
+    // A server on another machine, or in another IPC namespace, offers the extension but cannot
+    // reach the segment: the attach fails and the plain path takes over.
+    X11ErrorTrap::instance().takeError(display);
+    const bool attached = XShmAttach(display, &segment) != 0;
+    XSync(display, False);
+    const bool failed = X11ErrorTrap::instance().takeError(display);
+    // Marked for removal now: it goes once both sides have detached, even if we end abruptly.
+    shmctl(segment.shmid, IPC_RMID, nullptr);
+    if (!attached || failed) {
+        shmdt(segment.shmaddr);
+        image->data = nullptr;
+        image->obdata = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+        segment = XShmSegmentInfo{};
+        return false;
+    }
+    return true;
+}
+
+void X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole) {
+    if (!image) return;
+    rect.bound(CRect(0, 0, w, h)).bound(source.bounds());
+    if (rect.isEmpty()) return;
+    auto* base = reinterpret_cast<unsigned char*>(image->data);
+    const int32_t span = rect.width();
+    // Changed rows are gathered into bands, each sent as one rectangle spanning its changed columns.
+    int32_t bandTop = -1, bandBottom = -1, bandLeft = 0, bandRight = 0;
+    for (int32_t y = rect.top; y < rect.bottom; ++y) {
+        const uint32_t* in = source.row(y) + rect.left;
+        uint32_t* before = sent.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + rect.left;
+        int32_t first = 0, last = span - 1;
+        if (!whole) {
+            if (std::memcmp(in, before, static_cast<std::size_t>(span) * sizeof(uint32_t)) == 0) continue;
+            while (in[first] == before[first]) ++first;
+            while (in[last] == before[last]) --last;
+        }
+        const int32_t count = last - first + 1;
+        std::memcpy(before + first, in + first, static_cast<std::size_t>(count) * sizeof(uint32_t));
+        convert(in + first, base + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, rect.left + first, count);
+        const int32_t left = rect.left + first;
+        const int32_t right = rect.left + last + 1;
+        if (bandTop >= 0 && y - bandBottom > kJoinGap) {
+            send(target, gc, bandLeft, bandTop, bandRight, bandBottom);
+            bandTop = -1;
+        }
+        if (bandTop < 0) {
+            bandTop = y;
+            bandLeft = left;
+            bandRight = right;
+        } else {
+            if (left < bandLeft) bandLeft = left;
+            if (right > bandRight) bandRight = right;
+        }
+        bandBottom = y + 1;
+    }
+    if (bandTop >= 0) send(target, gc, bandLeft, bandTop, bandRight, bandBottom);
+}
+
+void X11ImagePipe::send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    const auto width = static_cast<unsigned int>(right - left);
+    const auto height = static_cast<unsigned int>(bottom - top);
+    if (shared)
+        XShmPutImage(display, target, gc, image, left, top, left, top, width, height, False);
+    else
+        XPutImage(display, target, gc, image, left, top, left, top, width, height);
+    ++requests;
+    pixels += static_cast<uint64_t>(width) * height;
+}
+
+void X11ImagePipe::release() {
+    if (!image) {
+        display = nullptr;
+        return;
+    }
+    if (shared) {
+        XShmDetach(display, &segment);
+        shmdt(segment.shmaddr);
+        segment = XShmSegmentInfo{};
+        shared = false;
+    }
+    // The pixels and the segment record are ours, not Xlib's to free.
+    image->data = nullptr;
+    image->obdata = nullptr;
+    XDestroyImage(image);
+    image = nullptr;
+    ownPixels.clear();
+    sent.clear();
+    display = nullptr;
+}
+
+void X11ImagePipe::abandon() {
+    if (shared) shmdt(segment.shmaddr);
+    segment = XShmSegmentInfo{};
+    shared = false;
+    // XDestroyImage only frees client memory; the image's own data pointer is cleared first.
+    if (image) {
+        image->data = nullptr;
+        image->obdata = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+    }
+    ownPixels.clear();
+    display = nullptr;
+}
+
+}  // namespace VSTGUI

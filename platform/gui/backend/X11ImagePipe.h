@@ -1,0 +1,69 @@
+// Fills a drawable from a 0xAARRGGBB surface. The pixels are converted into an image in the
+// visual's own layout (TrueColor or DirectColor, 16 or 32 bits per pixel: depths 15, 16, 24, 30,
+// 32), which also remembers what was last sent: put() sends only the rows and columns that
+// changed. The image lives in memory shared with the X server (MIT-SHM) when the server offers it
+// and can reach our segment; otherwise it travels in the request (a remote display, say).
+//
+// A shared image is not waited on: the server may read a row after we changed it again, but every
+// change is followed by a put of its own, so the window always ends on the latest picture.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "CRect.h"
+#include "PixelSurface.h"
+
+namespace VSTGUI {
+
+class X11ImagePipe {
+public:
+    X11ImagePipe() = default;
+    ~X11ImagePipe();
+    X11ImagePipe(const X11ImagePipe&) = delete;
+    X11ImagePipe& operator=(const X11ImagePipe&) = delete;
+
+    // False when the visual's pixel layout is not one we write. useSharedMemory false keeps the
+    // image in our own memory.
+    bool init(Display* display, Visual* visual, int depth, int32_t width, int32_t height, bool useSharedMemory = true);
+    // Sends what changed inside rect since the last put; everything inside rect when whole.
+    void put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole = false);
+    // Frees the image and the server's side of a shared segment (the connection must be alive).
+    void release();
+    // Frees only what is ours, for a connection that is gone (no call reaches Xlib's wire).
+    void abandon();
+
+    bool sharesMemory() const { return shared; }
+    // Requests sent and pixels they carried since init, for tests and measurements.
+    uint64_t requestsSent() const { return requests; }
+    uint64_t pixelsSent() const { return pixels; }
+
+private:
+    bool attachShared(Visual* visual, int depth);
+    void setLayout(const Visual* visual, int depth, bool swap);
+    // Converts count pixels into the image's row at x.
+    void convert(const uint32_t* in, unsigned char* line, int32_t x, int32_t count) const;
+    void send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+
+    Display* display = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool shared = false;
+    std::vector<uint32_t> ownPixels;  // the image's data when not shared
+    std::vector<uint32_t> sent;       // the surface's pixels as last sent, to find what changed
+    // Each 8-bit channel's bits in the visual's layout, byte order applied.
+    uint32_t redBits[256] = {}, greenBits[256] = {}, blueBits[256] = {};
+    uint32_t alphaBits = 0;
+    bool plainLayout = false;  // 0x00RRGGBB in host order: the surface's own words, alpha replaced
+    int bytesPerPixel = 4;
+    int32_t w = 0;
+    int32_t h = 0;
+    uint64_t requests = 0;
+    uint64_t pixels = 0;
+};
+
+}  // namespace VSTGUI

@@ -1,0 +1,71 @@
+// X11 backend: a child window of the host's parent window, on a Display connection of our own so
+// that nothing we do disturbs the host's connection. Every Xlib call on that connection is made
+// with the window's lock held, so the worker thread may present while the UI thread pumps events;
+// events are dispatched to the frame with the lock released.
+//
+// Once the connection is lost (the server gone, or the client killed), no further call reaches
+// Xlib for it: libX11 may block for ever in any call on a connection it has reported lost. The
+// window then stays dead but harmless; its Display is left unfreed, its socket closed.
+//
+// The window shows while it and all its ancestors are mapped and it is not fully covered
+// (visibility and map events; the host's windows above ours are watched from our connection).
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "PlatformWindow.h"
+#include "X11ImagePipe.h"
+
+namespace VSTGUI {
+
+class X11Window : public PlatformWindow {
+public:
+    X11Window(int32_t width, int32_t height, PlatformWindowClient* windowClient);
+    ~X11Window() override;
+
+    // False when the parent is unusable or no window of a supported visual could be made.
+    bool open(Window parent, bool useSharedMemory = true);
+
+    bool isHeadless() const override { return false; }
+    void* nativeHandle() const override;
+    bool isShowing() const override;
+
+    void present(const CRect& rect) override;
+    void pumpEvents() override;
+    void waitForEvents(int32_t milliseconds) override;
+    int32_t mouseButtons() override;
+    CPoint mouseLocation() override;
+    int32_t runPopup(PopupList& list) override;
+
+    bool connectionLost() const { return lost.load(); }
+    // The image transfer in use; for tests and measurements.
+    const X11ImagePipe& imagePipe() const { return pipe; }
+
+private:
+    static void onConnectionLost(Display* display, void* self);
+
+    // With the lock held.
+    void watchAncestors();
+    bool viewable();
+    int32_t queryPointer(CPoint& where);
+    void dispatch(const XEvent& event);
+
+    Display* display = nullptr;
+    Window window = 0;
+    Window parentWindow = 0;
+    GC gc = nullptr;
+    Colormap colormap = 0;
+    X11ImagePipe pipe;
+    std::vector<Window> ancestors;
+    bool exposedOnce = false;
+    bool mappedAll = false;       // UI thread only
+    bool fullyCovered = false;    // UI thread only
+    std::atomic<bool> showing{false};
+    std::atomic<bool> lost{false};
+};
+
+}  // namespace VSTGUI
