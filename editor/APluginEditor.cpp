@@ -36,6 +36,7 @@ constexpr int32_t kWindowIds[] = {kBitmapSelectorFace,    kBitmapPeakHold,      
 
 constexpr float kFullScale = 8388607.0f;
 constexpr int32_t kNoPublicationTicks = 10;  // 200 ms of refreshes
+constexpr int32_t kRefreshMs = 20;  // the worker's interval while the window shows
 constexpr int32_t kCorrelationLeds = PanelLayout::kCorrelationLeds;
 
 // The scale a "Kxx" value shows: the nearest whole value, anything outside 0.5 to 3.5 plain.
@@ -88,7 +89,7 @@ APluginEditor::APluginEditor(AudioEffect* owner) : AEffGUIEditor(owner), uiThrea
     aboutDisplayRect = toCRect(kAboutPicture);
 
     meterReadings.clear();
-    worker.SetThreadType(ThreadType::Interval, 20);
+    worker.SetThreadType(ThreadType::Interval, kRefreshMs);
 }
 
 EngineHost* APluginEditor::engineHost() { return pluginOf(getEffect()); }
@@ -116,6 +117,8 @@ bool APluginEditor::open(void* ptr) {
     // A host that opens twice gets one window: the old one goes first.
     if (frame) close();
     AEffGUIEditor::open(ptr);
+    // A window hidden when it was last closed left the worker resting.
+    worker.SetThreadType(ThreadType::Interval, kRefreshMs);
     uiThread.store(std::this_thread::get_id());
     for (auto& lamp : pendingLamp) lamp.store(std::numeric_limits<float>::quiet_NaN());
 
@@ -427,8 +430,16 @@ void APluginEditor::repaintMeters() {
     context->forget();
 }
 
-void APluginEditor::windowShown() {
-    if (frame) worker.RepaintNow();
+void APluginEditor::windowShowingChanged(bool showing) {
+    if (!frame) return;
+    if (!showing) {
+        worker.SetThreadType(ThreadType::Triggered, kRefreshMs);
+        return;
+    }
+    // Maxima gathered while nobody looked are stale: the bars go on from the next publication.
+    for (int k = 0; k < 4; ++k) meterReadings.takeBarPos(k);
+    worker.RepaintNow();
+    worker.SetThreadType(ThreadType::Interval, kRefreshMs);
 }
 
 void APluginEditor::idle() {

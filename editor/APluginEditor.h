@@ -66,8 +66,10 @@ public:
     // Paints all four bars at the positions they last took; the worker's own thread, or another
     // with the worker excluded (CIncrementThread::RepaintNow).
     void repaintMeters() override;
-    // The window shows again: the bars skipped while it was hidden are painted before it does.
-    void windowShown() override;
+    // Hidden, the worker rests (it waits for its event instead of waking every 20 ms); shown
+    // again, the bars skipped meanwhile are painted before the window's picture goes out and the
+    // worker runs at once.
+    void windowShowingChanged(bool showing) override;
 
     // Any thread. On the user-interface thread the lamp is set at once; from elsewhere (a host that
     // resumes on another thread) the value waits for the next idle, so no other thread ever touches

@@ -1,7 +1,9 @@
 // The real window's cost: the module loaded as a host loads it, its editor in an X11 window on a
 // private Xvfb, 10 s of audio in real time with the bars moving, the host idling at 30 Hz. Reports
 // the CPU time of the editor's threads (the host's idle thread and the module's refresh worker) as
-// a share of one core; the audio thread is measured apart.
+// a share of one core; the audio thread is measured apart. Run twice in one go: with the window
+// shown, and with the host's window unmapped (a host hiding the plug-in window instead of closing
+// the editor).
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -119,6 +121,7 @@ void X11WindowTenSeconds(benchmark::State& state) {
         for (long id : threadIds())
             if (!before.count(id)) editorThreads.insert(id);
         const long uiThread = static_cast<long>(syscall(SYS_gettid));
+        const bool hidden = state.range(0) != 0;
 
         RealTimeFeeder audio(effect, [](long n, float& l, float& r) {
             const double t = static_cast<double>(n) / 44100.0;
@@ -127,6 +130,14 @@ void X11WindowTenSeconds(benchmark::State& state) {
             r = static_cast<float>(0.7 * swell * std::sin(2.0 * M_PI * 660.0 * t));
         });
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (hidden) {
+            XUnmapWindow(display, parent);
+            XSync(display, False);
+        }
+        for (int i = 0; i < 10; ++i) {
+            dispatch(effEditIdle);
+            std::this_thread::sleep_for(std::chrono::milliseconds(33));
+        }
         const double uiStart = threadCpu(uiThread);
         double workerStart = 0.0;
         for (long id : editorThreads) workerStart += threadCpu(id);
@@ -144,6 +155,10 @@ void X11WindowTenSeconds(benchmark::State& state) {
         const double audioCpu = threadCpu(audioThread) - audioStart;
         audio.stop();
         dispatch(effEditClose);
+        if (hidden) {
+            XMapWindow(display, parent);
+            XSync(display, False);
+        }
         state.SetIterationTime(wall);
         state.counters["editor_cpu_percent_of_core"] = 100.0 * (uiCpu + workerCpu) / wall;
         state.counters["ui_thread_percent"] = 100.0 * uiCpu / wall;
@@ -157,7 +172,13 @@ void X11WindowTenSeconds(benchmark::State& state) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 }
-BENCHMARK(X11WindowTenSeconds)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(X11WindowTenSeconds)
+    ->ArgName("hidden")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -29,9 +29,10 @@ public:
     virtual void endEdit(VstInt32 index);
     // Idle work while a control runs a modal loop.
     virtual void doIdleStuff();
-    // The frame's window can be seen again after a time hidden (unmapped or covered); anything
-    // drawn outside the frame's own repaints must be brought up to date now. UI thread.
-    virtual void windowShown() {}
+    // The frame's window can no longer be seen (unmapped or fully covered), or can be again; on
+    // showing, anything drawn outside the frame's own repaints must be brought up to date before
+    // the window's picture goes out. UI thread.
+    virtual void windowShowingChanged(bool /*showing*/) {}
 
     VSTGUI::CFrame* getFrame() const { return frame; }
 

@@ -286,10 +286,9 @@ void CFrame::platformFirstShow() {
 }
 
 void CFrame::platformShowingChanged(bool showing) {
-    if (!showing) return;
     remember();
-    redrawDirty();
-    if (editor) editor->windowShown();
+    if (showing) redrawDirty();
+    if (editor) editor->windowShowingChanged(showing);
     forget();
 }
 

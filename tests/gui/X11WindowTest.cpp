@@ -17,6 +17,7 @@
 #include "XvfbServer.h"
 #include "XwdImage.h"
 #include "backend/PlatformWindow.h"
+#include "backend/X11Window.h"
 
 // After gtest: Xlib's macros (None, Bool, ...) would clash with its names.
 #include <X11/Xlib.h>
@@ -94,7 +95,7 @@ class X11Frame : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tvlm_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed; X11 tests skipped";
-        server = std::make_unique<tvlm_test::XvfbServer>();
+        server = std::make_unique<tvlm_test::XvfbServer>(options);
         ASSERT_TRUE(server->running()) << "Xvfb did not start";
         host = XOpenDisplay(server->display().c_str());
         ASSERT_NE(host, nullptr);
@@ -135,8 +136,16 @@ protected:
         }
     }
 
-    // Pixels of a capture of the window that differ from the same scene drawn headless.
-    static int mismatchesAgainstHeadlessTwin(const PixelSurface& shot) {
+    // The open frame's X11 window (openFrame has checked that it is one).
+    X11Window& x11() const {
+        auto* window = dynamic_cast<X11Window*>(frame->getPlatformWindow());
+        if (!window) std::abort();
+        return *window;
+    }
+
+    // Pixels of a capture of the window that differ from the same scene drawn headless by more
+    // than tolerance in a channel (a visual with fewer bits per channel rounds).
+    static int mismatchesAgainstHeadlessTwin(const PixelSurface& shot, int tolerance = 0) {
         CFrame* twin = new CFrame(CRect(0, 0, kWidth, kHeight), nullptr, nullptr);
         Scene twinScene;
         tvlm_test::RecordingListener twinListener;
@@ -147,10 +156,18 @@ protected:
         int mismatches = 0;
         for (int32_t y = 0; y < kHeight; ++y)
             for (int32_t x = 0; x < kWidth; ++x)
-                if ((shot.pixel(x, y) & 0xFFFFFFu) != (expected.pixel(x, y) & 0xFFFFFFu)) ++mismatches;
+                for (int shift : {0, 8, 16}) {
+                    const int got = static_cast<int>((shot.pixel(x, y) >> shift) & 0xFFu);
+                    const int want = static_cast<int>((expected.pixel(x, y) >> shift) & 0xFFu);
+                    if (std::abs(got - want) > tolerance) {
+                        ++mismatches;
+                        break;
+                    }
+                }
         return mismatches;
     }
 
+    tvlm_test::XvfbOptions options;
     std::unique_ptr<tvlm_test::XvfbServer> server;
     Display* host = nullptr;
     Window parent = 0;
@@ -423,6 +440,171 @@ TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
     XSync(host, False);
     EXPECT_EQ(hostErrors.load(), 2);
     stale->forget();
+}
+
+// The server shows what the surface holds on every TrueColor layout it may offer, whether or not
+// it shares memory with us.
+struct ServerCase {
+    const char* name;
+    tvlm_test::XvfbOptions options;
+    bool sharesMemory;
+    int tolerance;  // 16 bits per pixel keep 5 or 6 bits of a channel
+};
+
+class X11Server : public X11Frame, public ::testing::WithParamInterface<ServerCase> {
+protected:
+    X11Server() { options = GetParam().options; }
+};
+
+TEST_P(X11Server, WindowShowsTheHeadlessPicture) {
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    if (GetParam().options.ownIpcNamespace && !tvlm_test::XvfbServer::toolInstalled("unshare"))
+        GTEST_SKIP() << "unshare (util-linux) is not installed";
+    openFrame();
+    XWindowAttributes a;
+    ASSERT_TRUE(XGetWindowAttributes(host, child, &a));
+    EXPECT_EQ(a.depth, GetParam().options.depth);
+    EXPECT_EQ(x11().imagePipe().sharesMemory(), GetParam().sharesMemory);
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    EXPECT_EQ(mismatchesAgainstHeadlessTwin(shot, GetParam().tolerance), 0);
+
+    // Drawn from outside the frame's repaints, as the bars are.
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 0, 255, 255});
+    context->fillRect(CRect(80, 10, 150, 40));
+    context->forget();
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0x0000FFu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X11Frame, X11Server,
+    ::testing::Values(ServerCase{"Depth24SharedMemory", {24, true, false}, true, 0},
+                      ServerCase{"Depth16", {16, true, false}, true, 8},
+                      ServerCase{"NoSharedMemoryExtension", {24, false, false}, false, 0},
+                      ServerCase{"SegmentOutOfTheServersReach", {24, true, true}, false, 0}),
+    [](const ::testing::TestParamInfo<ServerCase>& serverCase) { return std::string(serverCase.param.name); });
+
+// Only what changed goes to the server: a small change sends a small rectangle, drawing the same
+// picture again sends nothing.
+TEST_F(X11Frame, OnlyChangedPixelsAreSent) {
+    openFrame();
+    auto fill = [&](const CRect& r, CColor c) {
+        CDrawContext* context = frame->createDrawContext();
+        context->setFillColor(c);
+        context->fillRect(r);
+        context->forget();
+    };
+    fill(CRect(80, 10, 150, 40), CColor{0, 0, 255, 255});
+    const uint64_t before = x11().imagePipe().pixelsSent();
+    fill(CRect(80, 10, 150, 40), CColor{0, 0, 255, 255});
+    EXPECT_EQ(x11().imagePipe().pixelsSent(), before) << "the same picture again";
+
+    // One new row inside a drawing that covers the whole area.
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 0, 255, 255});
+    context->fillRect(CRect(80, 10, 150, 40));
+    context->setFillColor(CColor{255, 255, 0, 255});
+    context->fillRect(CRect(90, 25, 100, 26));
+    context->forget();
+    EXPECT_EQ(x11().imagePipe().pixelsSent() - before, 10u);
+
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    EXPECT_EQ(shot.pixel(95, 25) & 0xFFFFFFu, 0xFFFF00u);
+    EXPECT_EQ(shot.pixel(95, 24) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// How the window can stop being seen: itself or a window above it unmapped, or covered whole.
+enum class Hiding { ParentUnmapped, GrandparentUnmapped, FullyCovered };
+
+class X11Hiding : public X11Frame, public ::testing::WithParamInterface<Hiding> {};
+
+TEST_P(X11Hiding, NothingIsSentWhileHiddenAndTheLatestPictureShowsAgain) {
+    // The host's parent sits inside a top-level window of its own.
+    const Window top = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 320, 320, 0, 0, 0);
+    XReparentWindow(host, parent, top, 10, 10);
+    XMapWindow(host, top);
+    XSync(host, False);
+    openFrame();
+    ASSERT_TRUE(waitFor([&] { return frame->isShowing(); }, frame));
+
+    Window cover = 0;
+    auto hide = [&] {
+        switch (GetParam()) {
+            case Hiding::ParentUnmapped:
+                XUnmapWindow(host, parent);
+                break;
+            case Hiding::GrandparentUnmapped:
+                XUnmapWindow(host, top);
+                break;
+            case Hiding::FullyCovered: {
+                XSetWindowAttributes attributes{};
+                attributes.override_redirect = True;
+                cover = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 400, 400, 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWOverrideRedirect, &attributes);
+                XMapRaised(host, cover);
+                break;
+            }
+        }
+        XSync(host, False);
+    };
+    auto show = [&] {
+        if (GetParam() == Hiding::ParentUnmapped) XMapWindow(host, parent);
+        if (GetParam() == Hiding::GrandparentUnmapped) XMapWindow(host, top);
+        if (cover) XDestroyWindow(host, cover);
+        XSync(host, False);
+    };
+
+    hide();
+    ASSERT_TRUE(waitFor([&] { return !frame->isShowing(); }, frame));
+    const uint64_t sent = x11().imagePipe().requestsSent();
+    const int drawsBefore = scene.probe->draws;
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 0, 255, 255});
+    context->fillRect(CRect(80, 10, 150, 40));
+    context->forget();
+    scene.probe->setDirty();
+    waitFor([] { return false; }, frame, 100ms);
+    EXPECT_EQ(x11().imagePipe().requestsSent(), sent) << "sent while hidden";
+    EXPECT_EQ(scene.probe->draws, drawsBefore) << "the frame repainted a view nobody could see";
+
+    show();
+    ASSERT_TRUE(waitFor([&] { return frame->isShowing(); }, frame));
+    EXPECT_GT(scene.probe->draws, drawsBefore) << "the view left dirty while hidden is painted";
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    // The probe view repainted its own red over the blue drawn beside the frame while hidden;
+    // the background around it is back too.
+    EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0xC81E1Eu);
+    EXPECT_EQ(shot.pixel(5, 190) & 0xFFFFFFu, 0xFFFFFFu & ((5u << 16) | (190u << 8) | 40u));
+    XDestroyWindow(host, top);
+}
+
+INSTANTIATE_TEST_SUITE_P(X11Frame, X11Hiding,
+                         ::testing::Values(Hiding::ParentUnmapped, Hiding::GrandparentUnmapped, Hiding::FullyCovered),
+                         [](const ::testing::TestParamInfo<Hiding>& hiding) {
+                             switch (hiding.param) {
+                                 case Hiding::ParentUnmapped:
+                                     return std::string("ParentUnmapped");
+                                 case Hiding::GrandparentUnmapped:
+                                     return std::string("GrandparentUnmapped");
+                                 default:
+                                     return std::string("FullyCovered");
+                             }
+                         });
+
+// No fixed number of windows: each editor window has its own connection and its own trap entry.
+TEST_F(X11Frame, FortyWindowsAtOnceAreAllReal) {
+    std::vector<CFrame*> frames;
+    for (int i = 0; i < 40; ++i) frames.push_back(new CFrame(CRect(0, 0, 20, 20), reinterpret_cast<void*>(parent), nullptr));
+    int headless = 0;
+    for (CFrame* f : frames) headless += f->isHeadless() ? 1 : 0;
+    for (CFrame* f : frames) f->forget();
+    EXPECT_EQ(headless, 0);
 }
 
 std::atomic<int> hostConnectionLosses{0};

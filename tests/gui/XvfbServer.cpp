@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace tvlm_test {
 
@@ -40,7 +41,7 @@ bool XvfbServer::toolInstalled(const char* tool) {
     return !findInPath(tool).empty();
 }
 
-XvfbServer::XvfbServer(int depth) {
+XvfbServer::XvfbServer(const XvfbOptions& options) {
     const std::string program = findInPath("Xvfb");
     if (program.empty()) return;
     int fds[2];
@@ -49,14 +50,27 @@ XvfbServer::XvfbServer(int depth) {
     if (pid == 0) {
         close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
-        const std::string screen = "640x800x" + std::to_string(depth);
+        const std::string screen = "640x800x" + std::to_string(options.depth);
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
             dup2(devnull, 1);
             dup2(devnull, 2);
         }
-        execl(program.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-              "-noreset", static_cast<char*>(nullptr));
+        std::vector<const char*> argv;
+        const std::string unshare = findInPath("unshare");
+        if (options.ownIpcNamespace) {
+            argv.push_back(unshare.c_str());
+            argv.push_back("--ipc");
+        }
+        argv.push_back(program.c_str());
+        for (const char* a : {"-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp", "-noreset"})
+            argv.push_back(a);
+        if (!options.sharedMemory) {
+            argv.push_back("-extension");
+            argv.push_back("MIT-SHM");
+        }
+        argv.push_back(nullptr);
+        execv(argv[0], const_cast<char* const*>(argv.data()));
         _exit(127);
     }
     close(fds[1]);

@@ -8,13 +8,18 @@
 
 namespace tvlm_test {
 
+struct XvfbOptions {
+    int depth = 24;             // of the root window: 16, 24 or 32 bits per pixel TrueColor
+    bool sharedMemory = true;   // false: the server offers no MIT-SHM extension
+    bool ownIpcNamespace = false;  // true: the server cannot reach our shared memory, as a remote one
+};
+
 class XvfbServer {
 public:
     static bool installed();
     static bool toolInstalled(const char* name);
 
-    // depth: of the screen's root window (16, 24 or 32 bits per pixel TrueColor in Xvfb).
-    explicit XvfbServer(int depth = 24);
+    explicit XvfbServer(const XvfbOptions& options = {});
     ~XvfbServer();
     XvfbServer(const XvfbServer&) = delete;
     XvfbServer& operator=(const XvfbServer&) = delete;

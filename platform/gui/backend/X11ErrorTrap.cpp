@@ -48,6 +48,8 @@ void X11ErrorTrap::remove(Display* display) {
                 found = true;
                 break;
             }
+        // The list's memory goes with its last entry: the module may be unloaded next.
+        if (connections.empty()) std::vector<Connection>().swap(connections);
         restore = previous;
         restoreIo = previousIo;
     }

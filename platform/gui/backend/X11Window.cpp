@@ -37,6 +37,16 @@ CRect exposedRect(const XExposeEvent& expose) {
     return CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height);
 }
 
+// A lost connection's client side cannot be freed without calling into Xlib, which may block for
+// ever on it; it stays referenced here for the rest of the process (some kilobytes each).
+void keepLost(Display* display, GC gc) {
+    static std::mutex mutex;
+    static auto* kept = new std::vector<void*>();
+    std::lock_guard<std::mutex> guard(mutex);
+    kept->push_back(display);
+    if (gc) kept->push_back(gc);
+}
+
 }  // namespace
 
 X11Window::X11Window(int32_t width, int32_t height, PlatformWindowClient* windowClient)
@@ -59,6 +69,7 @@ X11Window::~X11Window() {
         pipe.abandon();
         close(ConnectionNumber(display));
         X11ErrorTrap::instance().remove(display);
+        keepLost(display, gc);
         return;
     }
     Display* closing = display;
