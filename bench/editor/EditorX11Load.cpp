@@ -1,7 +1,9 @@
 // The real window's cost: the module loaded as a host loads it, its editor in an X11 window on a
 // private Xvfb, 10 s of audio in real time with the bars moving, the host idling at 30 Hz. Reports
 // the CPU time of the editor's threads (the host's idle thread and the module's refresh worker) as
-// a share of one core; the audio thread is measured apart. Run twice in one go: with the window
+// a share of one core: the refresh worker whole, the host's thread for the time it spends inside
+// effEditIdle (its own 30 Hz wake-ups would be there with any plug-in; the whole thread is
+// reported too). The audio thread is measured apart. Run twice in one go: with the window
 // shown, and with the host's window unmapped (a host hiding the plug-in window instead of closing
 // the editor).
 #include <benchmark/benchmark.h>
@@ -60,6 +62,13 @@ double threadCpu(long tid) {
     const int read = std::fscanf(in, "%llu", &onCpu);
     std::fclose(in);
     return read == 1 ? static_cast<double>(onCpu) * 1e-9 : 0.0;
+}
+
+// The calling thread's own processor time, in seconds.
+double ownCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
 void X11WindowTenSeconds(benchmark::State& state) {
@@ -144,8 +153,11 @@ void X11WindowTenSeconds(benchmark::State& state) {
         const long audioThread = audio.systemThreadId();
         const double audioStart = threadCpu(audioThread);
         const auto start = std::chrono::steady_clock::now();
+        double inIdle = 0.0;
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+            const double idleStart = ownCpu();
             dispatch(effEditIdle);
+            inIdle += ownCpu() - idleStart;
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -160,9 +172,10 @@ void X11WindowTenSeconds(benchmark::State& state) {
             XSync(display, False);
         }
         state.SetIterationTime(wall);
-        state.counters["editor_cpu_percent_of_core"] = 100.0 * (uiCpu + workerCpu) / wall;
-        state.counters["ui_thread_percent"] = 100.0 * uiCpu / wall;
+        state.counters["editor_cpu_percent_of_core"] = 100.0 * (inIdle + workerCpu) / wall;
+        state.counters["idle_calls_percent"] = 100.0 * inIdle / wall;
         state.counters["worker_percent"] = 100.0 * workerCpu / wall;
+        state.counters["host_ui_thread_percent"] = 100.0 * uiCpu / wall;
         state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
         state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
     }

@@ -214,7 +214,9 @@ void X11Window::pumpEvents() {
         X11ErrorTrap::instance().takeError(display);
         const bool wasShowing = showing.load();
         nowShowing = mappedAll && !fullyCovered && !lost.load();
-        changed = nowShowing != wasShowing;
+        // The first pass reports either way: a window hidden before it ever showed must say so.
+        changed = nowShowing != wasShowing || !reported;
+        reported = true;
         showing.store(nowShowing);
         // The surface holds the whole picture: show it again without running views.
         if (nowShowing && !changed && !exposed.isEmpty()) {

@@ -64,6 +64,7 @@ private:
     bool exposedOnce = false;
     bool mappedAll = false;       // UI thread only
     bool fullyCovered = false;    // UI thread only
+    bool reported = false;        // UI thread only: the client has heard the showing state once
     std::atomic<bool> showing{false};
     std::atomic<bool> lost{false};
 };
