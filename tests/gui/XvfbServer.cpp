@@ -49,6 +49,10 @@ XvfbServer::XvfbServer(const XvfbOptions& options) {
     pid = fork();
     if (pid == 0) {
         close(fds[0]);
+        // Nothing else of ours goes with it: a server outliving a crashed test process must not
+        // hold that process's pipes (a death test's status pipe) open.
+        for (int other = 3; other < 1024; ++other)
+            if (other != fds[1]) close(other);
         const std::string fd = std::to_string(fds[1]);
         const std::string screen = "640x800x" + std::to_string(options.depth);
         const int devnull = open("/dev/null", O_RDWR);

@@ -25,6 +25,7 @@
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace {
 
@@ -34,7 +35,7 @@ class EditorHost : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!tvlm_test::XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-        server = std::make_unique<tvlm_test::XvfbServer>();
+        server = std::make_unique<tvlm_test::XvfbServer>(options);
         ASSERT_TRUE(server->running()) << "Xvfb did not start";
         display = XOpenDisplay(server->display().c_str());
         ASSERT_NE(display, nullptr);
@@ -112,6 +113,7 @@ protected:
         if (audio.joinable()) audio.join();
     }
 
+    tvlm_test::XvfbOptions options;
     std::unique_ptr<tvlm_test::XvfbServer> server;
     Display* display = nullptr;
     Window parent = 0;
@@ -360,6 +362,28 @@ INSTANTIATE_TEST_SUITE_P(EditorHost, DeadConnection,
                              return std::string(death.param == ConnectionDeath::ServerKilled ? "ServerKilled"
                                                                                             : "ClientKilled");
                          });
+
+// A 16-bit display (5-6-5 TrueColor) gets a window with the picture in it, as 24-bit ones do.
+class EditorHost16 : public EditorHost {
+protected:
+    EditorHost16() { options.depth = 16; }
+};
+
+TEST_F(EditorHost16, OpensAWindowWithThePictureOnASixteenBitDisplay) {
+    ASSERT_EQ(DefaultDepth(display, DefaultScreen(display)), 16);
+    ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, parentHandle()), 1);
+    ASSERT_TRUE(childCountBecomes(1));
+    idleFor(std::chrono::milliseconds(300));
+    // The background picture: many colours, none of it the parent's black.
+    XImage* image = XGetImage(display, parent, 0, 0, 157, 645, AllPlanes, ZPixmap);
+    ASSERT_NE(image, nullptr);
+    int lit = 0;
+    for (int y = 0; y < 645; y += 5)
+        for (int x = 0; x < 157; x += 5) lit += XGetPixel(image, x, y) != 0 ? 1 : 0;
+    XDestroyImage(image);
+    EXPECT_GT(lit, 157 * 645 / 25 / 2);
+    fx->dispatch(effEditClose);
+}
 
 // No fixed number of editors: every one gets a real window.
 TEST_F(EditorHost, FortyEditorsOpenAtOnce) {

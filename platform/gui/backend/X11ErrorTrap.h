@@ -27,6 +27,9 @@ public:
     bool takeError(Display* display);
     // True once the module has been pinned because a handler of ours stayed referenced.
     bool pinnedModule() const;
+    // Keeps the module mapped for the rest of the process (also for a lost connection, whose
+    // Display keeps pointers to our exit handler and is never freed).
+    void pinModule();
 
 private:
     X11ErrorTrap() = default;
@@ -38,7 +41,6 @@ private:
 
     static int handler(Display* display, XErrorEvent* event);
     static int ioHandler(Display* display);
-    void pinModule();
 
     // Order: installMutex, then lookupMutex. The handlers take only lookupMutex and never call Xlib
     // under it, so a handler running on any thread cannot deadlock against add or remove.

@@ -38,8 +38,10 @@ CRect exposedRect(const XExposeEvent& expose) {
 }
 
 // A lost connection's client side cannot be freed without calling into Xlib, which may block for
-// ever on it; it stays referenced here for the rest of the process (some kilobytes each).
+// ever on it; it stays referenced here, and the module mapped, for the rest of the process (some
+// kilobytes each).
 void keepLost(Display* display, GC gc) {
+    X11ErrorTrap::instance().pinModule();
     static std::mutex mutex;
     static auto* kept = new std::vector<void*>();
     std::lock_guard<std::mutex> guard(mutex);
