@@ -25,6 +25,89 @@ namespace VSTGUI {
 namespace {
 
 constexpr int kWheelNotch = WHEEL_DELTA;
+// How often the window looks whether it can be seen: nothing tells a child window that an
+// ancestor was minimised or hidden, or that another window now covers it.
+constexpr UINT kShowingTimer = 1;
+constexpr UINT kShowingPeriodMs = 40;
+constexpr int kMaxWindowsAbove = 1024;
+
+// Windows cloaked by the desktop window manager (on another virtual desktop, suspended apps) are
+// "visible" without showing anything; DWM is asked only where it exists.
+class DesktopComposition {
+public:
+    static DesktopComposition& get() {
+        static DesktopComposition composition;
+        return composition;
+    }
+    bool cloaked(HWND window) const {
+        DWORD value = 0;
+        return query && query(window, kCloaked, &value, sizeof value) == S_OK && value != 0;
+    }
+    // The frame as it shows, without the invisible resize borders GetWindowRect counts.
+    RECT visibleBounds(HWND window) const {
+        RECT bounds{};
+        if (!query || query(window, kExtendedFrameBounds, &bounds, sizeof bounds) != S_OK) GetWindowRect(window, &bounds);
+        return bounds;
+    }
+
+private:
+    using Query = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+    static constexpr DWORD kExtendedFrameBounds = 9;
+    static constexpr DWORD kCloaked = 14;
+
+    DesktopComposition() {
+        if (HMODULE library = LoadLibraryW(L"dwmapi.dll"))
+            query = reinterpret_cast<Query>(reinterpret_cast<void*>(GetProcAddress(library, "DwmGetWindowAttribute")));
+    }
+    Query query = nullptr;
+};
+
+// Whether any pixel of a child window can be seen: it and its ancestors shown, the top-level not
+// minimised, some of it inside every ancestor's client area and on the screen, and not all of that
+// under the opaque top-level windows above its own. With desktop composition a covered window is
+// not clipped, so the covering windows are subtracted here rather than asked of GDI.
+bool canBeSeen(HWND window) {
+    if (!window || !IsWindowVisible(window)) return false;
+    HWND root = GetAncestor(window, GA_ROOT);
+    if (!root || IsIconic(root)) return false;
+    RECT area{};
+    if (!GetWindowRect(window, &area)) return false;
+    for (HWND parent = GetAncestor(window, GA_PARENT); parent && parent != GetDesktopWindow();
+         parent = GetAncestor(parent, GA_PARENT)) {
+        RECT inside{};
+        GetClientRect(parent, &inside);
+        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT*>(&inside), 2);
+        if (!IntersectRect(&area, &area, &inside)) return false;
+    }
+    const RECT screen{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                      GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                      GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    if (!IntersectRect(&area, &area, &screen)) return false;
+
+    HRGN uncovered = CreateRectRgnIndirect(&area);
+    if (!uncovered) return true;
+    bool seen = true;
+    const DesktopComposition& composition = DesktopComposition::get();
+    int count = 0;
+    for (HWND above = GetWindow(root, GW_HWNDPREV); above && count < kMaxWindowsAbove;
+         above = GetWindow(above, GW_HWNDPREV), ++count) {
+        if (!IsWindowVisible(above) || IsIconic(above)) continue;
+        // Layered and click-through windows may let us show through.
+        if (GetWindowLongW(above, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
+        if (composition.cloaked(above)) continue;
+        const RECT bounds = composition.visibleBounds(above);
+        HRGN cover = CreateRectRgnIndirect(&bounds);
+        if (!cover) continue;
+        const int left = CombineRgn(uncovered, uncovered, cover, RGN_DIFF);
+        DeleteObject(cover);
+        if (left == NULLREGION) {
+            seen = false;
+            break;
+        }
+    }
+    DeleteObject(uncovered);
+    return seen;
+}
 
 int32_t modifierKeys() {
     int32_t keys = 0;
@@ -210,14 +293,18 @@ public:
         HWND created = CreateWindowExW(0, WindowClasses::get().editor(), L"",
                                        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, 0, 0, width, height,
                                        parent, nullptr, WindowClasses::get().moduleHandle(), this);
-        return created != nullptr;
+        if (!created) return false;
+        showing.store(canBeSeen(created));
+        return true;
     }
 
     bool isHeadless() const override { return false; }
     void* nativeHandle() const override { return hwnd; }
+    bool isShowing() const override { return showing.load(); }
 
     void present(const CRect& rect) override {
-        if (!hwnd) return;
+        // While nothing can be seen nothing is sent; showing again sends the whole picture.
+        if (!hwnd || !showing.load()) return;
         HDC dc = GetDC(hwnd);
         if (!dc) return;
         transfer(dc, surface(), rect);
@@ -259,9 +346,18 @@ public:
 private:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
+            case WM_CREATE:
+                SetTimer(window, kShowingTimer, kShowingPeriodMs, nullptr);
+                return 0;
+            case WM_TIMER:
+                if (wParam != kShowingTimer) break;
+                updateShowing();
+                return 0;
             case WM_ERASEBKGND:
                 return 1;  // every pixel comes from the surface
             case WM_PAINT: {
+                // Something of the window is to be shown again: bring the picture up to date first.
+                if (!showing.load()) updateShowing();
                 PAINTSTRUCT paint;
                 HDC dc = BeginPaint(window, &paint);
                 {
@@ -315,18 +411,34 @@ private:
             case WM_CAPTURECHANGED:
                 wheelRemainder = 0;
                 return 0;
+            case WM_DESTROY:
+                KillTimer(window, kShowingTimer);
+                break;
             case WM_NCDESTROY: {
                 // The host may destroy its parent window before it closes the editor: from here on
                 // the window is gone and every call answers as if it were closed.
                 SetWindowLongPtrW(window, GWLP_USERDATA, 0);
                 std::lock_guard<std::mutex> guard(lock());
                 hwnd = nullptr;
+                showing.store(false);
                 break;
             }
             default:
                 break;
         }
         return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    // The frame brings what it left undrawn up to date first, then all of it goes out at once.
+    void updateShowing() {
+        const bool now = canBeSeen(hwnd);
+        if (now == showing.load()) return;
+        showing.store(now);
+        if (client) client->platformShowingChanged(now);
+        if (now && hwnd) {
+            std::lock_guard<std::mutex> guard(lock());
+            present(surface().bounds());
+        }
     }
 
     // Capture keeps the moves and the release coming while a control tracks the press, even off
@@ -374,6 +486,7 @@ private:
     }
 
     HWND hwnd = nullptr;  // written under the lock by the UI thread; null once the window is gone
+    std::atomic<bool> showing{false};
     bool registered = false;
     bool shown = false;
     int modalDepth = 0;
