@@ -13,6 +13,7 @@ import shutil
 import stat
 import sys
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import editor_window_test  # noqa: E402
@@ -68,6 +69,10 @@ def main(argv):
     server = wine_tools.Xvfb()
     wine = wine_tools.Wine(prefix, server.display)
     wine.env["PATH"] = tools + os.pathsep + wine.env.get("PATH", "")
+    # Windows always knows .html; Wine without its HTML engine (left out here) does not.
+    for view in (32, 64):
+        wine.run(["reg", "add", r"HKLM\Software\Classes\.html", "/ve", "/d", "htmlfile", "/f", f"/reg:{view}"],
+                 capture_output=True, timeout=120)
     checks = editor_window_test.Checks()
     program_files = r"C:\Program Files"
     cases = [
@@ -118,9 +123,10 @@ def main(argv):
             host.quit()
             wine.end()
             target = open(opened).read().strip() if os.path.exists(opened) else ""
+            if target.startswith("file://"):
+                target = urllib.parse.unquote(target[len("file://"):])
             expected = unix_path(wine, manual_index)
-            checks.expect(target.replace("file://", "") == expected or os.path.realpath(target.replace("file://", ""))
-                          == os.path.realpath(expected),
+            checks.expect(bool(target) and os.path.realpath(target) == os.path.realpath(expected),
                           f"Help in the installed 32-bit DLL opens the installed manual ({target!r})")
 
             result = wine.run([unix_path(wine, docs + r"\Uninstall.exe"), "/S"], timeout=300)
