@@ -8,11 +8,13 @@
 //   reference <file>        ok   (the headless rendering of a fresh editor, 0xAARRGGBB words)
 //   close|open              ok   (the editor)
 //   show|hide|minimise|restore|cover|uncover   ok   (the host window, or a window over it)
+//   wheel <x> <y> <delta>   ok   (a WM_MOUSEWHEEL at a screen position)
 //   cpu <milliseconds>      cpu <percent of one core used by the process meanwhile>
 //   quit
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 #include <psapi.h>
+#include <windowsx.h>
 
 #include <chrono>
 #include <cmath>
@@ -202,6 +204,13 @@ void run(const std::string& line) {
         char text[64];
         std::snprintf(text, sizeof text, "cpu %.3f", 100.0 * used / wall);
         answer(text);
+    } else if (command == "wheel") {
+        // A turn of a fine-grained wheel, as the system delivers it to the host's window.
+        int x = 0, y = 0, delta = 0;
+        words >> x >> y >> delta;
+        SendMessageW(host.window, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))),
+                     MAKELPARAM(x, y));
+        answer("ok");
     } else if (command == "quit") {
         PostQuitMessage(0);
     } else {
@@ -219,6 +228,15 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_TIMER:
             if (wParam == kIdleTimer && host.effect) host.dispatch(effEditIdle);
             return 0;
+        case WM_MOUSEWHEEL: {
+            // The wheel goes to the focused window; like hosts (and Windows' own default for
+            // windows under the pointer) we hand it to the plug-in window beneath the pointer.
+            POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+            ScreenToClient(window, &at);
+            HWND child = ChildWindowFromPointEx(window, at, CWP_SKIPINVISIBLE);
+            if (child && child != window) return SendMessageW(child, message, wParam, lParam);
+            return 0;
+        }
         case WM_ERASEBKGND: {
             RECT r;
             GetClientRect(window, &r);

@@ -160,6 +160,16 @@ def main(argv):
         click(136, 208 + 10)
         checks.expect(host.param(PARAM_KXX) == 0.0, "the lit K14 button again leaves the plain scale")
 
+        # The wheel moves the selector one entry a notch; a fine-grained wheel's fractions add up.
+        wine_tools.xdotool(display, "mousemove", "--sync", "143", "512", "click", "4")
+        time.sleep(0.3)
+        checks.expect(host.param(PARAM_CALIBRATION) == 1.0, "a notch of the wheel up over the selector selects L")
+        for step in range(3):
+            host.ask("wheel 143 512 -40")
+            if step < 2:
+                checks.expect(host.param(PARAM_CALIBRATION) == 1.0, f"{40 * (step + 1)}/120 of a notch changes nothing")
+        checks.expect(host.param(PARAM_CALIBRATION) == 0.0, "three thirds of a notch down take one step back to Off")
+
         host.ask("audio overs")
         time.sleep(0.6)
         host.ask("audio off")
