@@ -7,6 +7,7 @@
 //   cycles <n>              cycles <n> <resident KiB before> <after>   (open/close with idle between)
 //   reference <file>        ok   (the headless rendering of a fresh editor, 0xAARRGGBB words)
 //   close|open              ok   (the editor)
+//   orphan                  ok   (the host window destroyed under the open editor, then a new one)
 //   show|hide|minimise|restore|cover|uncover   ok   (the host window, or a window over it)
 //   wheel <x> <y> <delta>   ok   (a WM_MOUSEWHEEL at a screen position)
 //   cpu <milliseconds>      cpu <percent of one core used by the process meanwhile>
@@ -18,6 +19,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <cstdio>
@@ -66,6 +68,7 @@ Host host;
 // loop of the editor (a list, a tracked press) pumps the messages instead of our own loop.
 std::mutex commandMutex;
 std::deque<std::string> commands;
+std::atomic<HWND> commandWindow{nullptr};
 
 bool nextCommand(std::string& line) {
     std::lock_guard<std::mutex> guard(commandMutex);
@@ -137,6 +140,8 @@ bool writeReference(const std::string& path) {
     return static_cast<bool>(out);
 }
 
+HWND createHostWindow();
+
 void run(const std::string& line) {
     std::istringstream words(line);
     std::string command;
@@ -204,6 +209,17 @@ void run(const std::string& line) {
         char text[64];
         std::snprintf(text, sizeof text, "cpu %.3f", 100.0 * used / wall);
         answer(text);
+    } else if (command == "orphan") {
+        // The host destroys its window before it closes the editor, then carries on with a new one.
+        KillTimer(host.window, kIdleTimer);
+        DestroyWindow(host.window);
+        commandWindow.store(nullptr);
+        for (int i = 0; i < 5; ++i) host.dispatch(effEditIdle);
+        host.dispatch(effEditClose);
+        host.window = createHostWindow();
+        const bool reopened = host.dispatch(effEditOpen, 0, 0, host.window) == 1;
+        pumpFor(400);
+        answer(reopened ? "ok" : "failed");
     } else if (command == "wheel") {
         // A turn of a fine-grained wheel, as the system delivers it to the host's window.
         int x = 0, y = 0, delta = 0;
@@ -248,6 +264,18 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
 }
 
+// Undecorated, so that the window's picture on the X server is the editor's alone.
+HWND createHostWindow() {
+    HWND window = CreateWindowExW(0, L"TvlmWinUiHost", L"Tarvelo Meter test host", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                                  kHeight, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    commandWindow.store(window);
+    SetTimer(window, kIdleTimer, 20, nullptr);
+    // The host window is the active one, as a host's own window is: keys go to its thread.
+    SetForegroundWindow(window);
+    SetFocus(window);
+    return window;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -275,15 +303,9 @@ int main(int argc, char** argv) {
     description.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     description.lpszClassName = L"TvlmWinUiHost";
     RegisterClassW(&description);
-    // Undecorated, so that the window's picture on the X server is the editor's alone.
-    host.window = CreateWindowExW(0, description.lpszClassName, L"Tarvelo Meter test host", WS_POPUP | WS_VISIBLE, 0,
-                                  0, kWidth, kHeight, nullptr, nullptr, description.hInstance, nullptr);
+    host.window = createHostWindow();
     host.cover = CreateWindowExW(0, description.lpszClassName, L"Tarvelo Meter test cover", WS_POPUP, 0, 0, kWidth,
                                  kHeight, nullptr, nullptr, description.hInstance, nullptr);
-    SetTimer(host.window, kIdleTimer, 20, nullptr);
-    // The host window is the active one, as a host's own window is: keys go to its thread.
-    SetForegroundWindow(host.window);
-    SetFocus(host.window);
     if (host.dispatch(effEditOpen, 0, 0, host.window) != 1) {
         answer("failed effEditOpen");
         return 1;
@@ -292,8 +314,7 @@ int main(int argc, char** argv) {
     answer("ready");
 
     // Commands arrive on a thread of their own and run on the window's thread.
-    HWND target = host.window;
-    std::thread reader([target] {
+    std::thread reader([] {
         char buffer[1024];
         bool more = true;
         while (more) {
@@ -308,7 +329,7 @@ int main(int argc, char** argv) {
                 std::lock_guard<std::mutex> guard(commandMutex);
                 commands.push_back(line);
             }
-            PostMessageW(target, kCommand, 0, 0);
+            PostMessageW(commandWindow.load(), kCommand, 0, 0);
         }
     });
     reader.detach();
