@@ -26,6 +26,8 @@ PARAM_CALIBRATION, PARAM_KXX, PARAM_NOISE = 0, 2, 5
 
 class Host:
     def __init__(self, wine, exe, dll):
+        self.prefix = wine.prefix
+        self.program = os.path.basename(exe).encode()
         self.process = wine.start([exe, wine_tools.windows_path(dll)], stdin=subprocess.PIPE,
                                   stdout=subprocess.PIPE, text=True, bufsize=1)
         self.lines = queue.Queue()
@@ -54,17 +56,43 @@ class Host:
         self.process.stdin.flush()
         return self._answer(command, timeout)
 
+    def processes(self):
+        """The Unix processes of the host program in our prefix: Wine may start a 64-bit program
+        through start.exe, as a process of its own that is not our child."""
+        found = set()
+        marker = ("WINEPREFIX=" + self.prefix).encode()
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/cmdline", "rb") as f:
+                    command = f.read()
+                with open(f"/proc/{entry}/environ", "rb") as f:
+                    environment = f.read().split(b"\0")
+            except OSError:
+                continue
+            if self.program in command and b"start.exe" not in command and marker in environment:
+                found.add(int(entry))
+        return found
+
     def cpu_percent(self, seconds):
-        """The host process's CPU use over seconds, in % of one core, from the kernel's
-        nanosecond run times of its threads (Wine's own process times count in 10 ms steps)."""
+        """The host's CPU use over seconds, in % of one core, from the kernel's nanosecond run
+        times of its threads (Wine's own process times count in 10 ms steps)."""
+        pids = self.processes()
+
         def run_time():
             total = 0
-            for task in os.listdir(f"/proc/{self.process.pid}/task"):
+            for pid in pids:
                 try:
-                    with open(f"/proc/{self.process.pid}/task/{task}/schedstat") as f:
-                        total += int(f.read().split()[0])
+                    tasks = os.listdir(f"/proc/{pid}/task")
                 except OSError:
-                    pass
+                    continue
+                for task in tasks:
+                    try:
+                        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                            total += int(f.read().split()[0])
+                    except OSError:
+                        pass
             return total
         start, wall = run_time(), time.monotonic()
         time.sleep(seconds)
