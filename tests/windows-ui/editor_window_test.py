@@ -120,6 +120,18 @@ class Checks:
             self.failures.append(message)
 
 
+def settle(condition, timeout=5.0):
+    """Whether condition() comes true within timeout: a loaded machine may take a while to deliver
+    a click through the X server and Wine."""
+    end = time.monotonic() + timeout
+    while True:
+        if condition():
+            return True
+        if time.monotonic() > end:
+            return False
+        time.sleep(0.1)
+
+
 def reddish(p):
     return (p >> 16) & 0xFF > 150 and (p >> 8) & 0xFF < 110
 
@@ -180,18 +192,18 @@ def main(argv):
 
         # Clicks reach the controls.
         click(121 + 22, 507 + 5)
-        checks.expect(host.param(PARAM_CALIBRATION) == 1.0, "the calibration selector's upper arrow selects L")
+        checks.expect(settle(lambda: host.param(PARAM_CALIBRATION) == 1.0), "the calibration selector's upper arrow selects L")
         click(121 + 22, 507 + 17)
-        checks.expect(host.param(PARAM_CALIBRATION) == 0.0, "its lower arrow goes back to Off")
+        checks.expect(settle(lambda: host.param(PARAM_CALIBRATION) == 0.0), "its lower arrow goes back to Off")
         click(134, 208 + 8)
-        checks.expect(host.param(PARAM_KXX) == 2.0, "the K14 button selects K14")
+        checks.expect(settle(lambda: host.param(PARAM_KXX) == 2.0), "the K14 button selects K14")
         click(136, 208 + 10)
-        checks.expect(host.param(PARAM_KXX) == 0.0, "the lit K14 button again leaves the plain scale")
+        checks.expect(settle(lambda: host.param(PARAM_KXX) == 0.0), "the lit K14 button again leaves the plain scale")
 
         # The wheel moves the selector one entry a notch; a fine-grained wheel's fractions add up.
         wine_tools.xdotool(display, "mousemove", "--sync", "143", "512", "click", "4")
         time.sleep(0.3)
-        checks.expect(host.param(PARAM_CALIBRATION) == 1.0, "a notch of the wheel up over the selector selects L")
+        checks.expect(settle(lambda: host.param(PARAM_CALIBRATION) == 1.0), "a notch of the wheel up over the selector selects L")
         for step in range(3):
             host.ask("wheel 143 512 -40")
             if step < 2:
@@ -202,17 +214,27 @@ def main(argv):
         time.sleep(0.6)
         host.ask("audio off")
         time.sleep(0.3)
-        lamps = capture()
-        checks.expect(red_pixels(lamps, 6, 40) > 40 and red_pixels(lamps, 86, 40) > 40, "overs light both clip lamps")
+        def lamps_lit():
+            lamps = capture()
+            return red_pixels(lamps, 6, 40) > 40 and red_pixels(lamps, 86, 40) > 40
+
+        def lamps_out():
+            lamps = capture()
+            return red_pixels(lamps, 6, 40) < 10 and red_pixels(lamps, 86, 40) < 10
+
+        checks.expect(settle(lamps_lit), "overs light both clip lamps")
         click(19, 47)
-        lamps = capture()
-        checks.expect(red_pixels(lamps, 6, 40) < 10 and red_pixels(lamps, 86, 40) < 10,
+        checks.expect(settle(lamps_out),
                       "a click on the left lamp puts both out")
 
         # The option menu's list: a pop-up window at the menu's top edge, as drawn on X11.
         noise = host.param(PARAM_NOISE)
+        def open_list():
+            return [w for w in wine_tools.top_level_windows(display) if w[1:3] == (122, 86)]
+
         click(130, 92)
-        popup = [w for w in wine_tools.top_level_windows(display) if w[1:3] == (122, 86)]
+        settle(lambda: bool(open_list()))
+        popup = open_list()
         checks.expect(len(popup) == 1, "the option menu opens its list at the menu's top-left corner")
         if popup:
             ident, _, _, width, height = popup[0]
@@ -222,19 +244,19 @@ def main(argv):
             checks.expect(picture[0][0] == 0x767676 and picture[height // 2][width - 3] == 0xF2F2F2,
                           "the list has its border and background")
         wine_tools.xdotool(display, "key", "Escape")
-        time.sleep(0.3)
-        checks.expect(not [w for w in wine_tools.top_level_windows(display) if w[1:3] == (122, 86)],
-                      "Escape closes the list")
+        checks.expect(settle(lambda: not open_list()), "Escape closes the list")
         checks.expect(host.param(PARAM_NOISE) == noise, "Escape chooses nothing")
         click(130, 92)
+        settle(lambda: bool(open_list()))
         # Away from the list nothing is highlighted; Down then lights the first entry.
         wine_tools.xdotool(display, "mousemove", "--sync", "140", "400")
         wine_tools.xdotool(display, "key", "Down", "Return")
         time.sleep(0.3)
-        checks.expect(host.param(PARAM_NOISE) != noise, "Down and Return choose the first entry, BP Noise")
+        checks.expect(settle(lambda: host.param(PARAM_NOISE) != noise), "Down and Return choose the first entry, BP Noise")
         click(130, 92)
+        settle(lambda: bool(open_list()))
         click(122 + 30, 86 + 10)
-        checks.expect(host.param(PARAM_NOISE) == noise, "a click on BP Noise in the list toggles it back")
+        checks.expect(settle(lambda: host.param(PARAM_NOISE) == noise), "a click on BP Noise in the list toggles it back")
 
         # Open and close a hundred times while audio runs.
         host.ask("audio overs")
@@ -248,7 +270,7 @@ def main(argv):
         checks.expect(host.ask("orphan") == "ok", "the editor survives its parent window and opens again")
         window = wine_tools.find_window(display, "Tarvelo Meter test host")
         click(134, 168 + 8)
-        checks.expect(host.param(PARAM_KXX) == 1.0, "in the new window the K20 button works")
+        checks.expect(settle(lambda: host.param(PARAM_KXX) == 1.0), "in the new window the K20 button works")
 
         # Rest while the editor cannot be seen: what the editor adds to the process (with audio
         # running, against the editor closed) shrinks to a fraction of its cost while shown. Under

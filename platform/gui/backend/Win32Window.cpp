@@ -52,6 +52,7 @@ public:
 
 private:
     using Query = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
+
     static constexpr DWORD kExtendedFrameBounds = 9;
     static constexpr DWORD kCloaked = 14;
 
@@ -64,8 +65,8 @@ private:
 
 // Whether any pixel of a child window can be seen: it and its ancestors shown, the top-level not
 // minimised, some of it inside every ancestor's client area and on the screen, and not all of that
-// under the opaque top-level windows above its own. With desktop composition a covered window is
-// not clipped, so the covering windows are subtracted here rather than asked of GDI.
+// under the opaque top-level windows above its own. With desktop composition (and under Wine) a
+// covered window is not clipped, so GDI cannot tell; the covering windows are subtracted here.
 bool canBeSeen(HWND window) {
     if (!window || !IsWindowVisible(window)) return false;
     HWND root = GetAncestor(window, GA_ROOT);
@@ -83,15 +84,16 @@ bool canBeSeen(HWND window) {
                       GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
                       GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
     if (!IntersectRect(&area, &area, &screen)) return false;
+    const DesktopComposition& composition = DesktopComposition::get();
 
     HRGN uncovered = CreateRectRgnIndirect(&area);
     if (!uncovered) return true;
     bool seen = true;
-    const DesktopComposition& composition = DesktopComposition::get();
     int count = 0;
     for (HWND above = GetWindow(root, GW_HWNDPREV); above && count < kMaxWindowsAbove;
          above = GetWindow(above, GW_HWNDPREV), ++count) {
-        if (!IsWindowVisible(above) || IsIconic(above)) continue;
+        // One look at the style first: most windows above are hidden ones.
+        if ((GetWindowLongW(above, GWL_STYLE) & (WS_VISIBLE | WS_MINIMIZE)) != WS_VISIBLE) continue;
         // Layered and click-through windows may let us show through.
         if (GetWindowLongW(above, GWL_EXSTYLE) & (WS_EX_LAYERED | WS_EX_TRANSPARENT)) continue;
         if (composition.cloaked(above)) continue;
