@@ -24,9 +24,12 @@ echo "Plug-in: $root/build/release/TarveloMeter.so"
 (cd build/release && cpack >/dev/null)
 echo "Debian package: $root/build/release/tarvelo-meter_2.0.0_amd64.deb"
 
-for arch in i686 x86_64; do
+# The 64-bit DLL first: the 32-bit build makes the installer, which carries both.
+for arch in x86_64 i686; do
   cmake --preset "windows-$arch" >/dev/null
-  cmake --build --preset "windows-$arch" -j "$jobs" --target TarveloMeter tvlm-host >/dev/null
+  targets=(TarveloMeter tvlm-host)
+  [ "$arch" = i686 ] && targets+=(tvlm_installer)
+  cmake --build --preset "windows-$arch" -j "$jobs" --target "${targets[@]}" >/dev/null
   echo
   echo "=== Windows ($arch) under Wine ==="
   "./build/windows-$arch/wine-run.sh" "./build/windows-$arch/tools/tvlm-host/tvlm-host.exe"
@@ -34,3 +37,4 @@ for arch in i686 x86_64; do
 done
 echo
 echo "Windows DLLs: $root/build/windows/32-bit/TarveloMeter.dll, $root/build/windows/64-bit/TarveloMeter.dll"
+echo "Windows installer: $root/build/windows/TarveloMeter-2.0.0-setup.exe"

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Every test: a release build (warnings as errors), then the whole suite again under
 # AddressSanitizer+UndefinedBehaviorSanitizer and under ThreadSanitizer, then the fuzz targets
-# (clang, libFuzzer) over their seed corpus, then the 32- and 64-bit Windows DLLs cross-built with
-# their tests, run under Wine.
+# (clang, libFuzzer) over their seed corpus, then the 64- and 32-bit Windows DLLs cross-built with
+# their tests, run under Wine (the 32-bit build makes the installer, which carries both DLLs).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
 # The presets named on the command line, or all of them.
-presets=(release asan tsan fuzz windows-i686 windows-x86_64)
+presets=(release asan tsan fuzz windows-x86_64 windows-i686)
 if [ $# -gt 0 ]; then presets=("$@"); fi
 status=0
 for preset in "${presets[@]}"; do
