@@ -230,7 +230,8 @@ def main(argv):
         # The option menu's list: a pop-up window at the menu's top edge, as drawn on X11.
         noise = host.param(PARAM_NOISE)
         def open_list():
-            return [w for w in wine_tools.top_level_windows(display) if w[1:3] == (122, 86)]
+            return [w for w in wine_tools.top_level_windows(display)
+                    if w[1:3] == (122, 86) and wine_tools.viewable(display, w[0])]
 
         click(130, 92)
         settle(lambda: bool(open_list()))

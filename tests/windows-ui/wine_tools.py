@@ -150,3 +150,10 @@ def top_level_windows(display):
             ident, width, height, x, y = match.groups()
             windows.append((int(ident, 16), int(x), int(y), int(width), int(height)))
     return windows
+
+
+def viewable(display, window):
+    """Whether the X window is mapped with all its ancestors (Wine makes a window's X window
+    when it creates it, and maps it when it shows it)."""
+    info = subprocess.run(["xwininfo", "-id", str(window), "-display", display], capture_output=True, text=True)
+    return "IsViewable" in info.stdout
