@@ -244,6 +244,8 @@ def main(argv):
             checks.expect(height == 2 + 4 * 18 + 7, f"the list is 4 entries and a separator high ({height})")
             checks.expect(picture[0][0] == 0x767676 and picture[height // 2][width - 3] == 0xF2F2F2,
                           "the list has its border and background")
+        # Keys go to the window with the X input focus: the host's, as on a desktop.
+        wine_tools.xdotool(display, "windowfocus", "--sync", str(window))
         wine_tools.xdotool(display, "key", "Escape")
         checks.expect(settle(lambda: not open_list()), "Escape closes the list")
         checks.expect(host.param(PARAM_NOISE) == noise, "Escape chooses nothing")
@@ -251,7 +253,8 @@ def main(argv):
         settle(lambda: bool(open_list()))
         # Away from the list nothing is highlighted; Down then lights the first entry.
         wine_tools.xdotool(display, "mousemove", "--sync", "140", "400")
-        wine_tools.xdotool(display, "key", "Down", "Return")
+        wine_tools.xdotool(display, "windowfocus", "--sync", str(window))
+        wine_tools.xdotool(display, "key", "--delay", "100", "Down", "Return")
         time.sleep(0.3)
         checks.expect(settle(lambda: host.param(PARAM_NOISE) != noise), "Down and Return choose the first entry, BP Noise")
         click(130, 92)
