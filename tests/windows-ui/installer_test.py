@@ -114,9 +114,11 @@ def main(argv):
                 os.remove(opened)
             host = editor_window_test.Host(wine, host_exe, unix_path(wine, vst32 + r"\TarveloMeter.dll"))
             wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
-            time.sleep(0.5)
+            editor_window_test.settle(lambda: any(
+                w[1:3] == (122, 86) and wine_tools.viewable(server.display, w[0])
+                for w in wine_tools.top_level_windows(server.display)))
             wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
-            for _ in range(100):
+            for _ in range(200):
                 if os.path.exists(opened):
                     break
                 time.sleep(0.1)
