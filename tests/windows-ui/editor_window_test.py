@@ -276,8 +276,30 @@ def main(argv):
         click(134, 168 + 8)
         checks.expect(settle(lambda: host.param(PARAM_KXX) == 1.0), "in the new window the K20 button works")
 
-        # The picture is current the moment the editor shows again.
+        # Rest while the editor cannot be seen: what the editor adds to the process (with audio
+        # running, against the editor closed) shrinks well below its cost while shown. Under Wine
+        # every wake of the worker (a Win32 mutex, a sleep) and the visibility check cost round
+        # trips to the Wine server, so the resting editor keeps a larger share here than on Linux.
+        def cpu():
+            return host.cpu_percent(3.0)
+
+        figures = {"shown": cpu()}
+        for hide, unhide in (("hide", "show"), ("minimise", "restore"), ("cover", "uncover"), ("close", "open")):
+            host.ask(hide)
+            time.sleep(0.2)
+            figures[hide] = cpu()
+            host.ask(unhide)
+            time.sleep(0.3)
         host.ask("audio off")
+        print("process CPU, % of one core, with audio running: " +
+              ", ".join(f"{k} {v:.2f}" for k, v in figures.items()))
+        editor_cost = figures["shown"] - figures["close"]
+        for state in ("hide", "minimise", "cover"):
+            resting = figures[state] - figures["close"]
+            checks.expect(resting < 0.6 * editor_cost,
+                          f"{state}: the editor rests ({resting:.2f} % of a core above closed, {editor_cost:.2f} % shown)")
+
+        # The picture is current the moment the editor shows again.
         time.sleep(3.5)  # the bars fall back to empty
         host.ask("minimise")
         host.ask("audio overs")
