@@ -506,12 +506,20 @@ void APluginEngine::publish(const BlockStatistics& stats) {
     r.ticksSincePublish.store(0, std::memory_order_relaxed);
     for (int m = 0; m < 4; ++m) r.mergeBarPos(m, ScaleTables::position(table, level[m]));
     for (int m = 0; m < 4; ++m) r.holdPos[m].store(holdPosition[m], std::memory_order_relaxed);
-    // A readout click during this block asks for totals from zero: do not show the old ones.
+    // A readout click during this block asks for totals from zero: do not show the old ones. The
+    // click zeroes the published totals itself, so a total is written only over the value this
+    // engine wrote last: a block that took its totals before the click never puts the old ones
+    // back over the click's zeros, not even for a moment.
+    const auto publishTotal = [](std::atomic<std::int32_t>& field, std::int32_t& last, std::int32_t value) {
+        if (value == last) return;  // nothing new; whatever a click wrote stays
+        std::int32_t seen = last;
+        last = field.compare_exchange_strong(seen, value, std::memory_order_acq_rel) ? value : seen;
+    };
     std::uint32_t pending = requests.load();
     for (int m = 0; m < 4; ++m)
-        r.maxLevel[m].store((pending & kRequestClearMeasurements) ? 0 : maxValue[m], std::memory_order_relaxed);
+        publishTotal(r.maxLevel[m], publishedMax[m], (pending & kRequestClearMeasurements) ? 0 : maxValue[m]);
     for (int c = 0; c < 2; ++c)
-        r.oversCount[c].store((pending & kRequestClearOvers) ? 0 : oversCounter[c], std::memory_order_relaxed);
+        publishTotal(r.oversCount[c], publishedOvers[c], (pending & kRequestClearOvers) ? 0 : oversCounter[c]);
     r.correlationShown.store(signalPresent, std::memory_order_relaxed);
     r.correlationIndex.store(static_cast<float>(std::floor((stats.minCorrelation + 1.0) * 6.0 + 0.5)),
                              std::memory_order_relaxed);
@@ -526,9 +534,9 @@ void APluginEngine::publish(const BlockStatistics& stats) {
     // and so comes after the stores above.
     pending = requests.fetch_or(0, std::memory_order_acq_rel);
     if (pending & kRequestClearMeasurements)
-        for (auto& v : r.maxLevel) v.store(0, std::memory_order_relaxed);
+        for (int m = 0; m < 4; ++m) publishTotal(r.maxLevel[m], publishedMax[m], 0);
     if (pending & kRequestClearOvers)
-        for (auto& v : r.oversCount) v.store(0, std::memory_order_relaxed);
+        for (int c = 0; c < 2; ++c) publishTotal(r.oversCount[c], publishedOvers[c], 0);
 }
 
 void APluginEngine::clearReadings() {

@@ -102,6 +102,9 @@ private:
     std::int32_t overPending[2] = {};
     std::int32_t holdValue[4] = {};
     std::int32_t maxValue[4] = {};
+    // The totals as this engine last wrote them into the readings (see publish).
+    std::int32_t publishedMax[4] = {};
+    std::int32_t publishedOvers[2] = {};
     std::int64_t holdTime[4] = {};
     PinkNoise pinkNoise[2];
     alignas(16) double kernelSpectrum[kFftLength] = {};
