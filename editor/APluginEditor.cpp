@@ -23,20 +23,34 @@ using namespace VSTGUI;
 namespace {
 
 // Kept for the editor's whole life, in load order.
-constexpr int32_t kKeptIds[APluginEditor::kKeptBitmaps] = {
-    kBitmapWindow,           kBitmapBackgroundPlain,    kBitmapBackgroundK20,    kBitmapBackgroundK14,
-    kBitmapBackgroundK12,    kBitmapLitPlain,           kBitmapLitK12,           kBitmapLitK14,
-    kBitmapLitK20,           kBitmapUnlitPeakPlain,     kBitmapUnlitLoudnessPlain, kBitmapUnlitPeakK12,
-    kBitmapUnlitLoudnessK12, kBitmapUnlitPeakK14,       kBitmapUnlitLoudnessK14, kBitmapUnlitPeakK20,
-    kBitmapUnlitLoudnessK20, kBitmapRadioUnlit,         kBitmapRadioLit,         kBitmapCorrelationDark};
+constexpr int32_t kKeptIds[APluginEditor::kKeptBitmaps] = {kBitmapWindow,
+                                                           kBitmapBackgroundPlain,
+                                                           kBitmapBackgroundK20,
+                                                           kBitmapBackgroundK14,
+                                                           kBitmapBackgroundK12,
+                                                           kBitmapLitPlain,
+                                                           kBitmapLitK12,
+                                                           kBitmapLitK14,
+                                                           kBitmapLitK20,
+                                                           kBitmapUnlitPeakPlain,
+                                                           kBitmapUnlitLoudnessPlain,
+                                                           kBitmapUnlitPeakK12,
+                                                           kBitmapUnlitLoudnessK12,
+                                                           kBitmapUnlitPeakK14,
+                                                           kBitmapUnlitLoudnessK14,
+                                                           kBitmapUnlitPeakK20,
+                                                           kBitmapUnlitLoudnessK20,
+                                                           kBitmapRadioUnlit,
+                                                           kBitmapRadioLit,
+                                                           kBitmapCorrelationDark};
 // Loaded for the window's lifetime only.
-constexpr int32_t kWindowIds[] = {kBitmapSelectorFace,    kBitmapPeakHold,       kBitmapClipLamp,
-                                  kBitmapAbout,           kBitmapHoldWellA,      kBitmapHoldWellB,
-                                  kBitmapOversWellLeft,   kBitmapOversWellRight, kBitmapCorrelationLeds};
+constexpr int32_t kWindowIds[] = {kBitmapSelectorFace,  kBitmapPeakHold,       kBitmapClipLamp,
+                                  kBitmapAbout,         kBitmapHoldWellA,      kBitmapHoldWellB,
+                                  kBitmapOversWellLeft, kBitmapOversWellRight, kBitmapCorrelationLeds};
 
 constexpr float kFullScale = 8388607.0f;
 constexpr int32_t kNoPublicationTicks = 10;  // 200 ms of refreshes
-constexpr int32_t kRefreshMs = 20;  // the worker's interval while the window shows
+constexpr int32_t kRefreshMs = 20;           // the worker's interval while the window shows
 constexpr int32_t kCorrelationLeds = PanelLayout::kCorrelationLeds;
 
 // The scale a "Kxx" value shows: the nearest whole value, anything outside 0.5 to 3.5 plain.
@@ -203,12 +217,12 @@ bool APluginEditor::open(void* ptr) {
     peakHoldButton->setValue(parameter(kParamPeakhold));
     newFrame->addView(peakHoldButton);
 
-    clipLampLeft = new CAPluginClipButton(sized(clipLeftOrigin, lampPicture->getWidth(), 14), this, kTagClipLampLeft, 14,
-                                          lampPicture, CPoint(0, 0));
+    clipLampLeft = new CAPluginClipButton(sized(clipLeftOrigin, lampPicture->getWidth(), 14), this, kTagClipLampLeft,
+                                          14, lampPicture, CPoint(0, 0));
     clipLampLeft->setValue(0.0f);
     newFrame->addView(clipLampLeft);
-    clipLampRight = new CAPluginClipButton(sized(clipRightOrigin, lampPicture->getWidth(), 14), this, kTagClipLampRight, 14,
-                                           lampPicture, CPoint(0, 0));
+    clipLampRight = new CAPluginClipButton(sized(clipRightOrigin, lampPicture->getWidth(), 14), this, kTagClipLampRight,
+                                           14, lampPicture, CPoint(0, 0));
     clipLampRight->setValue(0.0f);
     newFrame->addView(clipLampRight);
 
@@ -222,17 +236,16 @@ bool APluginEditor::open(void* ptr) {
     }
 
     const CCoord ledFrameHeight = correlationPicture->getHeight() / kCorrelationLeds;
-    correlationStrip = new CViewContainer(sized(correlationOrigin, correlationPicture->getWidth(), ledFrameHeight),
-                                          newFrame, nullptr);
+    correlationStrip =
+        new CViewContainer(sized(correlationOrigin, correlationPicture->getWidth(), ledFrameHeight), newFrame, nullptr);
     correlationStrip->setTransparency(true);
     correlationStrip->setBackground(getKeptBitmap(kBitmapCorrelationDark));
     correlationStrip->useOffscreen(true);
     newFrame->addView(correlationStrip);
 
-    correlationLeds = new CHorizontalSwitch(CRect(0, 0, correlationPicture->getWidth(), ledFrameHeight), this,
-                                            kTagCorrelationLeds,
-                                            kCorrelationLeds, ledFrameHeight, kCorrelationLeds, correlationPicture,
-                                            CPoint(0, 0));
+    correlationLeds =
+        new CHorizontalSwitch(CRect(0, 0, correlationPicture->getWidth(), ledFrameHeight), this, kTagCorrelationLeds,
+                              kCorrelationLeds, ledFrameHeight, kCorrelationLeds, correlationPicture, CPoint(0, 0));
     correlationStrip->addView(correlationLeds);
 
     CBitmap* readoutBacks[6] = {holdBackB, holdBackA, holdBackA, holdBackB, oversBackLeft, oversBackRight};
@@ -278,7 +291,8 @@ void APluginEditor::applyKMode() {
     CBitmap* lit = getKeptBitmap(images.lit);
     for (int k = 0; k < 4; ++k)
         if (bars[k])
-            bars[k]->setOnOffBitmaps(lit, getKeptBitmap(PanelLayout::kBarIsPeak[k] ? images.unlitPeak : images.unlitLoudness));
+            bars[k]->setOnOffBitmaps(
+                lit, getKeptBitmap(PanelLayout::kBarIsPeak[k] ? images.unlitPeak : images.unlitLoudness));
     worker.StartWithEditor(this);
     kModeGroup->setValue(kxx);
     frame->setDirty(true);
@@ -317,8 +331,7 @@ void APluginEditor::showParameter(VstInt32 index) {
         case kParamNoiseType:
             if (optionMenu) optionMenu->checkEntry(0, plugin->getParameter(index) > 0.5f);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -347,7 +360,8 @@ void APluginEditor::actOnControl(CControl* control) {
             break;
         case kTagOptionsMenu:
             if (value < 0.5f) {
-                if (plugin) plugin->applyParameter(kParamNoiseType, plugin->getParameter(kParamNoiseType) < 0.5f ? 1.0f : 0.0f);
+                if (plugin)
+                    plugin->applyParameter(kParamNoiseType, plugin->getParameter(kParamNoiseType) < 0.5f ? 1.0f : 0.0f);
             } else if (value < 2.5f) {
                 if (optionMenu) optionMenu->loadProgram();
             } else if (value < 3.5f) {
@@ -364,8 +378,7 @@ void APluginEditor::actOnControl(CControl* control) {
             // The two lamps go out together.
             if (CAPluginClipButton* other = getClipLamp(tag == kTagClipLampLeft ? 1 : 0)) other->setValue(value);
             break;
-        default:
-            return;
+        default: return;
     }
     control->setDirty(true);
 }
@@ -385,7 +398,7 @@ void APluginEditor::refreshMeters() {
     // Saturating count: a silence of any length must not wrap round into "publishing again".
     int32_t ticks = meterReadings.ticksSincePublish.load(std::memory_order_relaxed);
     while (!meterReadings.ticksSincePublish.compare_exchange_weak(ticks, ticks < 1000000 ? ticks + 1 : ticks,
-                                                                   std::memory_order_relaxed)) {
+                                                                  std::memory_order_relaxed)) {
     }
     // One context for the pass, so all the bars reach the screen together; none while the window
     // cannot be seen: the bars then only take their positions.

@@ -110,8 +110,8 @@ void CAPluginOptionMenu::saveProgram() {
         if (std::filesystem::path(*path).extension().empty()) {
             *path += ".fxp";
             if (std::filesystem::exists(std::filesystem::symlink_status(*path, ec))) {
-                const auto answer = DesktopServices::askYesNo(
-                    kMessageTitle, *path + " already exists. Do you want to replace it?");
+                const auto answer =
+                    DesktopServices::askYesNo(kMessageTitle, *path + " already exists. Do you want to replace it?");
                 if (answer == DesktopServices::Answer::Failed)
                     reportFailure("The question dialog failed; the program was not saved.");
                 if (answer != DesktopServices::Answer::Yes) return;
@@ -131,5 +131,6 @@ void CAPluginOptionMenu::openHelpFile() {
     auto cannotOpen = [path = *helpFile](const std::string& reason) {
         reportFailure("Cannot open the manual " + path + ": " + reason + ".");
     };
-    if (!DesktopServices::openDocument(*helpFile, cannotOpen)) cannotOpen("no program to open documents could be started");
+    if (!DesktopServices::openDocument(*helpFile, cannotOpen))
+        cannotOpen("no program to open documents could be started");
 }

@@ -10,8 +10,8 @@
 
 using namespace VSTGUI;
 
-CAPluginParamDisplay::CAPluginParamDisplay(const CRect& rect, CBitmap* background, int32_t displayStyle,
-                                           int32_t split, APluginEditor* owner)
+CAPluginParamDisplay::CAPluginParamDisplay(const CRect& rect, CBitmap* background, int32_t displayStyle, int32_t split,
+                                           APluginEditor* owner)
     : CParamDisplay(rect, background, displayStyle), editor(owner), splitY(split) {}
 
 CAPluginParamDisplay::~CAPluginParamDisplay() = default;

@@ -77,9 +77,7 @@ void CAPluginVuMeter::drawLevels(CDrawContext* context, bool whole) {
     setDirty(false);
 }
 
-void CAPluginVuMeter::paintedOver() {
-    windowStale.store(true);
-}
+void CAPluginVuMeter::paintedOver() { windowStale.store(true); }
 
 void CAPluginVuMeter::setOnOffBitmaps(CBitmap* on, CBitmap* off) {
     offscreenStale = true;

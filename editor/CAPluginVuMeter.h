@@ -9,8 +9,8 @@
 
 class CAPluginVuMeter : public VSTGUI::CVuMeter {
 public:
-    CAPluginVuMeter(const VSTGUI::CRect& size, VSTGUI::CBitmap* onBitmap, VSTGUI::CBitmap* offBitmap,
-                    int32_t nbLed, int32_t style);
+    CAPluginVuMeter(const VSTGUI::CRect& size, VSTGUI::CBitmap* onBitmap, VSTGUI::CBitmap* offBitmap, int32_t nbLed,
+                    int32_t style);
     ~CAPluginVuMeter() override;
 
     // The toolkit never paints the bar.

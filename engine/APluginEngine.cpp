@@ -20,7 +20,7 @@ using EngineKernelConstants::kUnit;       // sample value 1.0 in 24-bit units
 static_assert(EngineKernelConstants::kNoiseBlock == APluginEngine::kNoiseBlock);
 constexpr double kLnOnePercent = -4.6051702;
 constexpr std::int32_t kPublishedCeiling = 83886070;  // +20 dBFS
-constexpr std::int32_t kSignalPresentLevel = 8388;     // -60 dBFS
+constexpr std::int32_t kSignalPresentLevel = 8388;    // -60 dBFS
 constexpr std::int32_t kOversLimit = 9999;
 constexpr std::int64_t kHoldSeconds = 10;
 constexpr int kNoiseRows = 8;
@@ -115,7 +115,7 @@ void APluginEngine::parameterChanged(VstInt32 index, float value) {
             break;
         case 2:
             settings->kMode.store(clampToInt32(ScaleOrder::kModeOf(static_cast<std::int64_t>(whole))),
-                                 std::memory_order_relaxed);
+                                  std::memory_order_relaxed);
             requests.fetch_or(kRequestNoiseLevel);
             clearMeasurements();
             break;
@@ -227,7 +227,8 @@ void APluginEngine::resetNow() {
 
     if (parameterChangesBeforeFirstReset < 0) {
         parameterChangesBeforeFirstReset = 0;
-        for (const auto& n : parameterChangeCount) parameterChangesBeforeFirstReset += n.load(std::memory_order_relaxed);
+        for (const auto& n : parameterChangeCount)
+            parameterChangesBeforeFirstReset += n.load(std::memory_order_relaxed);
     }
     ++resetCount;
 }
@@ -339,7 +340,8 @@ void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calib
             double* mine = selected[0] ? blockL : blockR;
             double* other = selected[0] ? blockR : blockL;
             if (selected[0] || selected[1])
-                for (int j = 0; j < count; ++j) mine[j] = level * (static_cast<double>(only.generate(seeds)) * kFullScale);
+                for (int j = 0; j < count; ++j)
+                    mine[j] = level * (static_cast<double>(only.generate(seeds)) * kFullScale);
             else
                 for (int j = 0; j < count; ++j) mine[j] = level * 0.0;
             for (int j = 0; j < count; ++j) other[j] = level * 0.0;
@@ -351,7 +353,7 @@ void APluginEngine::runNoisePass(float** outputs, int frames, std::int32_t calib
             float* out = outputs[c] + done;
             if (!selected[c]) std::fill(out, out + count, 0.0f);
             overlapAdd(filteredNoise[c] + p0, noiseTail[c] + p0, selected[c] ? out : nullptr,
-                         bandPassNoise ? filteredNoise[c] + p0 : noiseBlock[c] + p0, count, firstNoiseBlock != 0);
+                       bandPassNoise ? filteredNoise[c] + p0 : noiseBlock[c] + p0, count, firstNoiseBlock != 0);
         }
 
         noisePosition = p0 + count;
@@ -383,8 +385,7 @@ void APluginEngine::noiseBlockBoundary() {
     fft->rescale(filteredNoise[1]);
 }
 
-void APluginEngine::measure(const float* left, const float* right, float** copyTo, int frames,
-                            BlockStatistics& stats) {
+void APluginEngine::measure(const float* left, const float* right, float** copyTo, int frames, BlockStatistics& stats) {
     MeasureState st;
     st.left = left;
     st.right = right;
@@ -477,9 +478,9 @@ void APluginEngine::publish(const BlockStatistics& stats) {
     for (int m = 0; m < 4; ++m) {
         const std::int32_t b = stats.level[m];
         if (b > maxValue[m]) maxValue[m] = b;
-        const bool expired = holdTime[m] < now &&
-                             static_cast<std::uint64_t>(now) - static_cast<std::uint64_t>(holdTime[m]) >
-                                 static_cast<std::uint64_t>(kHoldSeconds);
+        const bool expired =
+            holdTime[m]<now&& static_cast<std::uint64_t>(now) -
+                        static_cast<std::uint64_t>(holdTime[m])> static_cast<std::uint64_t>(kHoldSeconds);
         holdChanged[m] = b > holdValue[m] || (expired && !peakHold);
         if (holdChanged[m]) {
             holdTime[m] = now;
@@ -500,8 +501,8 @@ void APluginEngine::publish(const BlockStatistics& stats) {
     MeterReadings& r = *readings;
     std::int32_t holdPosition[4];
     for (int m = 0; m < 4; ++m)
-        holdPosition[m] = holdChanged[m] ? ScaleTables::position(table, holdValue[m])
-                                         : r.holdPos[m].load(std::memory_order_relaxed);
+        holdPosition[m] =
+            holdChanged[m] ? ScaleTables::position(table, holdValue[m]) : r.holdPos[m].load(std::memory_order_relaxed);
 
     r.ticksSincePublish.store(0, std::memory_order_relaxed);
     for (int m = 0; m < 4; ++m) r.mergeBarPos(m, ScaleTables::position(table, level[m]));

@@ -37,7 +37,8 @@ double BandPassKernel::besselI0(double x) {
 double BandPassKernel::designTap(int n) {
     const double t = n - 0.5 * (kTaps - 1);  // never 0 for an even length
     const double ideal =
-        (std::sin(2.0 * kPi * kHighCut / kDesignRate * t) - std::sin(2.0 * kPi * kLowCut / kDesignRate * t)) / (kPi * t);
+        (std::sin(2.0 * kPi * kHighCut / kDesignRate * t) - std::sin(2.0 * kPi * kLowCut / kDesignRate * t)) /
+        (kPi * t);
     const double r = 2.0 * n / (kTaps - 1) - 1.0;
     const double window = besselI0(kBeta * std::sqrt(1.0 - r * r)) / besselI0(kBeta);
     return ideal * window;

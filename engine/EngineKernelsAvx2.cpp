@@ -117,7 +117,9 @@ void measureFrames(MeasureState& st) {
     // from the second, written at least two pairs earlier; the newest outputs stay in registers:
     // y1 = y[n-1], y2 = y[n-2], p3 = (y[n-3], y[n-2]).
     alignas(32) double pairs[4 * (kOlderPairs + kPairs)], shifted[4 * (kOlderPairs + kPairs)];
-    const auto output = [&](int ago) { return _mm_setr_pd(st.weightingOutput[0][ago - 1], st.weightingOutput[1][ago - 1]); };
+    const auto output = [&](int ago) {
+        return _mm_setr_pd(st.weightingOutput[0][ago - 1], st.weightingOutput[1][ago - 1]);
+    };
     __m128d y1 = output(1), y2 = output(2);
     __m256d p3 = join(output(3), y2);
     _mm256_store_pd(pairs + 4 * 0, join(output(6), output(5)));
@@ -125,7 +127,7 @@ void measureFrames(MeasureState& st) {
     _mm256_store_pd(pairs + 4 * 2, join(y2, y1));
     _mm256_store_pd(shifted + 4 * 1, join(output(5), output(4)));
     _mm256_store_pd(shifted + 4 * 2, p3);
-    double* yp = pairs + 4 * kOlderPairs;     // this pair's slot
+    double* yp = pairs + 4 * kOlderPairs;  // this pair's slot
     double* sp = shifted + 4 * kOlderPairs;
 
     for (int start = 0; start < st.frames; start += kChunk) {
@@ -301,7 +303,6 @@ void overlapAddAvx2(double* filtered, double* tail, float* out, const double* so
         _mm_storeu_ps(out + j, _mm256_cvtpd_ps(_mm256_div_pd(_mm256_loadu_pd(source + j), scale)));
     for (; j < count; ++j) out[j] = static_cast<float>(source[j] / kFullScale);
 }
-
 
 #if defined(__clang__)
 #pragma clang attribute pop

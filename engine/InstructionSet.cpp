@@ -4,9 +4,7 @@ bool processorHas(InstructionSet set) {
     switch (set) {
         case InstructionSet::portable: return true;
 #if TVLM_X86
-        case InstructionSet::sse2:
-            __builtin_cpu_init();
-            return __builtin_cpu_supports("sse2");
+        case InstructionSet::sse2: __builtin_cpu_init(); return __builtin_cpu_supports("sse2");
         case InstructionSet::avx2:
             __builtin_cpu_init();
             return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");

@@ -36,9 +36,8 @@ struct MeterReadings {
     // Publish side of the merge-and-consume rule: a stored position only ever rises.
     void mergeBarPos(int meter, std::int32_t position) {
         std::int32_t current = barPos[meter].load(std::memory_order_relaxed);
-        while (position > current &&
-               !barPos[meter].compare_exchange_weak(current, position, std::memory_order_release,
-                                                    std::memory_order_relaxed)) {
+        while (position > current && !barPos[meter].compare_exchange_weak(current, position, std::memory_order_release,
+                                                                          std::memory_order_relaxed)) {
         }
     }
 

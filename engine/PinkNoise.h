@@ -41,7 +41,8 @@ public:
 
     // Seed steps the next `count` values take: two each, one where the counter wraps to 0.
     std::uint32_t seedSteps(int count) const {
-        const std::int64_t wraps = (static_cast<std::int64_t>(index) + count) / (static_cast<std::int64_t>(indexMask) + 1);
+        const std::int64_t wraps =
+            (static_cast<std::int64_t>(index) + count) / (static_cast<std::int64_t>(indexMask) + 1);
         return static_cast<std::uint32_t>(2 * static_cast<std::int64_t>(count) - wraps);
     }
 

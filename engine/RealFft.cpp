@@ -57,8 +57,7 @@ RealFft::RealFft(int requestedLength, InstructionSet requested)
         cosTable = std::make_unique<double[]>((std::size_t{1} << (bitCount - 1)) - 4);
         for (int c = 2; c <= bitCount - 2; ++c) {
             const int d = 1 << c;
-            for (int i = 0; i < d; ++i)
-                cosTable[static_cast<std::size_t>(d - 4 + i)] = std::cos(i * pi / (2.0 * d));
+            for (int i = 0; i < d; ++i) cosTable[static_cast<std::size_t>(d - 4 + i)] = std::cos(i * pi / (2.0 * d));
         }
     }
 
@@ -136,8 +135,7 @@ void RealFft::doFft(double* f, const double* x) {
         f[3] = x[1] - x[3];
         return;
     }
-    const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(),
-                       splitTwiddles.get()};
+    const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(), splitTwiddles.get()};
     forwardPasses(plan, f, x);
 }
 
@@ -161,11 +159,8 @@ void RealFft::doIfft(const double* f, double* x) {
         x[3] = o - s;
         return;
     }
-    const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(),
-                       splitTwiddles.get()};
+    const FftPlan plan{n / 2, passCount(n / 2), buffer.get(), stageTwiddles.get(), splitTwiddles.get()};
     inversePasses(plan, f, x);
 }
 
-void RealFft::rescale(double* x) const {
-    scalePass(x, length, 1.0 / length);
-}
+void RealFft::rescale(double* x) const { scalePass(x, length, 1.0 / length); }

@@ -15,8 +15,7 @@ namespace {
 constexpr const char* kEffectName = "Tarvelo Meter";
 constexpr const char* kVendorName = "Tarvelo Audio Engineering";
 constexpr VstInt32 kVendorVersion = 2000;
-constexpr const char* kParameterNames[kNumParams] = {"Calibration", "Overs", "Kxx", "Method", "Peakhold",
-                                                     "Noise Type"};
+constexpr const char* kParameterNames[kNumParams] = {"Calibration", "Overs", "Kxx", "Method", "Peakhold", "Noise Type"};
 
 // Truncation toward zero that stays defined for values outside the integer range.
 int wholePart(float value) {
@@ -171,9 +170,9 @@ VstInt32 APlugin::canDo(char* text) {
     // Only the stereo layout: the effect cannot switch to mono, so claiming it would invite a host
     // to hand it fewer channels than it processes.
     static constexpr const char* kYes[] = {"plugAsChannelInsert", "plugAsSend", "2in2out"};
-    static constexpr const char* kNo[] = {"sendVstEvents",      "sendVstMidiEvent", "receiveVstEvents",
-                                          "receiveVstMidiEvent", "receiveVstTimeInfo", "offline",
-                                          "midiProgramNames",   "bypass",           "noRealTime"};
+    static constexpr const char* kNo[] = {
+        "sendVstEvents", "sendVstMidiEvent", "receiveVstEvents", "receiveVstMidiEvent", "receiveVstTimeInfo",
+        "offline",       "midiProgramNames", "bypass",           "noRealTime"};
     for (const char* s : kYes)
         if (std::strcmp(text, s) == 0) return 1;
     for (const char* s : kNo)
@@ -195,8 +194,8 @@ VstInt32 APlugin::getChunk(void** data, bool /*isPreset*/) {
 
 VstInt32 APlugin::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     if (!data || byteSize <= 0) return 0;
-    auto program = ProgramFile::fromBytes(static_cast<const unsigned char*>(data), static_cast<std::size_t>(byteSize),
-                                          nullptr);
+    auto program =
+        ProgramFile::fromBytes(static_cast<const unsigned char*>(data), static_cast<std::size_t>(byteSize), nullptr);
     if (!program) return 0;
     // A session must never open with calibration noise on the monitors.
     program->values[kParamCalibration] = 0.0f;

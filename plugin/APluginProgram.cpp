@@ -1,8 +1,6 @@
 #include "APluginProgram.h"
 
-APluginProgram::APluginProgram() : values{0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 1.0f}, name{} {
-    storeName("Init", 4);
-}
+APluginProgram::APluginProgram() : values{0.0f, 2.0f, 0.0f, 2.0f, 0.0f, 1.0f}, name{} { storeName("Init", 4); }
 
 void APluginProgram::copyName(char* text) const {
     // Up to the terminator only: hosts' buffers hold the name and no more is promised.

@@ -20,7 +20,8 @@ void CMutexClass::Lock() {
 
 void CMutexClass::Unlock() {
     if (owner.load() != Kernel::currentThreadId())
-        fatalException("Fatal exception CMutexClass::Unlock", "\n\tonly the thread that acquires a mutex can release it!");
+        fatalException("Fatal exception CMutexClass::Unlock",
+                       "\n\tonly the thread that acquires a mutex can release it!");
     owner.store(0);
     Kernel::releaseMutex(mutex);
 }

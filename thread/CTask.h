@@ -7,8 +7,8 @@
 #include <cstdint>
 
 enum class TaskStatus : std::int32_t {
-    Idle = 0,       // made, not run yet
-    Queued = 1,     // for whoever queues tasks; the thread itself never sets it
+    Idle = 0,    // made, not run yet
+    Queued = 1,  // for whoever queues tasks; the thread itself never sets it
     Running = 2,
     Completed = 3,
 };

@@ -40,8 +40,8 @@ void CThread::StopBeforeDestruction() {
     // A thread may also still run after an earlier Stop gave up on it; it must end before the object
     // goes, whatever running says.
     const ThreadState current = state.load();
-    const bool threadMayRun = running.load() != 0 ||
-                              (current != ThreadState::Stopped && current != ThreadState::Failed);
+    const bool threadMayRun =
+        running.load() != 0 || (current != ThreadState::Stopped && current != ThreadState::Failed);
     if (threadMayRun && !Stop())
         fatalException("Fatal exception CThread::Stop", "\n\tthread failed to stop in a timely manner!\n");
 }
@@ -50,7 +50,8 @@ bool CThread::IsWorker() const { return Kernel::currentThreadId() == threadId.lo
 
 void CThread::SetThreadType(ThreadType newType, std::int32_t intervalMs) {
     if (IsWorker())
-        fatalException("Fatal exception CThread::SetThreadType", "\n\tit is illegal for a thread to change its own type!\n");
+        fatalException("Fatal exception CThread::SetThreadType",
+                       "\n\tit is illegal for a thread to change its own type!\n");
     mutex.Lock();
     interval = intervalMs < 0 ? 0 : intervalMs;
     if (type.load() == newType) {
@@ -64,7 +65,8 @@ void CThread::SetThreadType(ThreadType newType, std::int32_t intervalMs) {
 
 bool CThread::Start() {
     if (IsWorker())
-        fatalException("Fatal exception CThread::Start", "\n\tit is illegal for a thread to attempt to start itself!\n");
+        fatalException("Fatal exception CThread::Start",
+                       "\n\tit is illegal for a thread to attempt to start itself!\n");
     // Without its mutex the worker's fields would have no guard at all.
     if (!mutex.IsCreated()) return false;
     mutex.Lock();

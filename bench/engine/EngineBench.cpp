@@ -30,8 +30,10 @@ struct Programme {
         for (int i = 0; i < n; ++i) {
             const double t = i / 44100.0;
             const double env = 0.5 + 0.4 * std::sin(2 * 3.14159265 * 0.7 * t);
-            const double a = env * (0.4 * std::sin(2 * 3.14159265 * 110 * t) + 0.2 * std::sin(2 * 3.14159265 * 880 * t));
-            const double b = env * (0.4 * std::sin(2 * 3.14159265 * 110 * t + 0.3) + 0.2 * std::sin(2 * 3.14159265 * 1320 * t));
+            const double a =
+                env * (0.4 * std::sin(2 * 3.14159265 * 110 * t) + 0.2 * std::sin(2 * 3.14159265 * 880 * t));
+            const double b =
+                env * (0.4 * std::sin(2 * 3.14159265 * 110 * t + 0.3) + 0.2 * std::sin(2 * 3.14159265 * 1320 * t));
             left[static_cast<std::size_t>(i)] = static_cast<float>(a) + noise(rng);
             right[static_cast<std::size_t>(i)] = static_cast<float>(b) + noise(rng);
         }

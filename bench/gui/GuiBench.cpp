@@ -13,18 +13,14 @@
 
 namespace VSTGUI {
 // The benchmark draws blank pictures made in memory; it has no resource table.
-const BitmapResource* findBitmapResource(int) {
-    return nullptr;
-}
+const BitmapResource* findBitmapResource(int) { return nullptr; }
 }  // namespace VSTGUI
 
 using namespace VSTGUI;
 
 namespace {
 
-void formatLevel(float value, char* text) {
-    std::snprintf(text, 256, "%.1f", static_cast<double>(value));
-}
+void formatLevel(float value, char* text) { std::snprintf(text, 256, "%.1f", static_cast<double>(value)); }
 
 struct EditorLikeFrame {
     CFrame* frame = new CFrame(CRect(0, 0, 157, 645), nullptr, nullptr);

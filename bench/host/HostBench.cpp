@@ -44,8 +44,8 @@ void BM_ProcessBlock(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * frames));
     // Seconds of 44.1 kHz stereo audio processed per second of CPU: the headroom of one instance.
-    state.counters["x_realtime"] = benchmark::Counter(static_cast<double>(state.iterations() * frames) / 44100.0,
-                                                      benchmark::Counter::kIsRate);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * frames) / 44100.0, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ProcessBlock)->Arg(64)->Arg(512)->Arg(4096);
 

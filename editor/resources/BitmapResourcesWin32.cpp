@@ -29,8 +29,8 @@ Table lookUpAll() {
         VSTGUI::BitmapResource& entry = table[static_cast<std::size_t>(id - kFirstId)];
         entry.id = id;
         entry.packedDib = true;
-        HRSRC found = module ? FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */)
-                             : nullptr;
+        HRSRC found =
+            module ? FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2) /* RT_BITMAP */) : nullptr;
         HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
         const void* bytes = loaded ? LockResource(loaded) : nullptr;
         if (!bytes) continue;

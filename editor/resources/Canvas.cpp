@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 Canvas::Canvas(int width, int height, Rgb fill)
-    : width_(width), height_(height), pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {
+    : width_(width),
+      height_(height),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill) {
     if (width <= 0 || height <= 0) throw std::invalid_argument("empty canvas");
 }
 

@@ -23,7 +23,8 @@ Canvas ControlPainter::key(bool lit, Rgb colour) {
         c.roundRect(face, 2, Palette::kKeyTop, Palette::kKeyBottom);
         c.hline(face.left + 2, face.right - 2, face.top, Palette::kKeyTop.mix(kWhite, 0.18));
     }
-    c.hline(face.left + 2, face.right - 2, face.bottom - 1, lit ? colour.scaled(0.55) : Palette::kKeyBottom.scaled(0.8));
+    c.hline(face.left + 2, face.right - 2, face.bottom - 1,
+            lit ? colour.scaled(0.55) : Palette::kKeyBottom.scaled(0.8));
     return c;
 }
 

@@ -27,7 +27,8 @@ std::vector<char32_t> decode(std::string_view s) {
             continue;
         }
         char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
+        for (int k = 1; k <= extra; ++k)
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]) & 0x3F);
         out.push_back(cp);
         i += static_cast<std::size_t>(extra) + 1;
     }
@@ -100,16 +101,15 @@ void FontFace::draw(Canvas& canvas, int x, int baseline, std::string_view text, 
     }
 }
 
-void FontFace::drawCentered(Canvas& canvas, double centerX, double centerY, std::string_view text, int px,
-                            Rgb colour, int tracking) const {
+void FontFace::drawCentered(Canvas& canvas, double centerX, double centerY, std::string_view text, int px, Rgb colour,
+                            int tracking) const {
     const int w = textWidth(text, px, tracking);
     const int x = static_cast<int>(std::floor(centerX - w / 2.0 + 0.5));
     const int baseline = static_cast<int>(std::floor(centerY + capHeight(px) / 2.0 + 0.5));
     draw(canvas, x, baseline, text, px, colour, tracking);
 }
 
-void FontFace::drawRight(Canvas& canvas, int right, double centerY, std::string_view text, int px,
-                         Rgb colour) const {
+void FontFace::drawRight(Canvas& canvas, int right, double centerY, std::string_view text, int px, Rgb colour) const {
     const int baseline = static_cast<int>(std::floor(centerY + capHeight(px) / 2.0 + 0.5));
     draw(canvas, right - textWidth(text, px), baseline, text, px, colour);
 }

@@ -24,8 +24,8 @@ public:
     void draw(Canvas& canvas, int x, int baseline, std::string_view text, int px, Rgb colour, int tracking = 0) const;
     // Draw centred on `centerX`, capitals centred on `centerY` (continuous coordinates: pixel row r
     // spans r .. r + 1, so a label on row r passes r + 0.5), snapped to whole pixels.
-    void drawCentered(Canvas& canvas, double centerX, double centerY, std::string_view text, int px,
-                      Rgb colour, int tracking = 0) const;
+    void drawCentered(Canvas& canvas, double centerX, double centerY, std::string_view text, int px, Rgb colour,
+                      int tracking = 0) const;
     // Draw with the text's right edge at `right` (exclusive), capitals centred on row `centerY`.
     void drawRight(Canvas& canvas, int right, double centerY, std::string_view text, int px, Rgb colour) const;
 

@@ -11,7 +11,12 @@
 class MeterScale {
 public:
     // Scales in the order of the "Kxx" parameter: plain dBFS, K20, K14, K12.
-    enum class Kind { Plain = ScaleOrder::kPlain, K20 = ScaleOrder::kK20, K14 = ScaleOrder::kK14, K12 = ScaleOrder::kK12 };
+    enum class Kind {
+        Plain = ScaleOrder::kPlain,
+        K20 = ScaleOrder::kK20,
+        K14 = ScaleOrder::kK14,
+        K12 = ScaleOrder::kK12
+    };
 
     struct Mark {
         double value;  // in the scale's own units (dB relative to its reference)
@@ -22,8 +27,8 @@ public:
 
     Kind kind() const { return kind_; }
     bool isK() const { return kind_ != Kind::Plain; }
-    const char* name() const;         // "dBFS", "K-20", ...
-    double referenceDbfs() const;     // 0 on this scale, in dBFS
+    const char* name() const;      // "dBFS", "K-20", ...
+    double referenceDbfs() const;  // 0 on this scale, in dBFS
     const std::int32_t* table() const;
 
     // Bar row (0 = top) that a steady signal at `value` lights as its top row.

@@ -103,8 +103,10 @@ void PanelPainter::scaleMarks(Canvas& c, const MeterScale& scale) const {
             for (int i = 0; i < length; ++i) c.set(s.x + s.dir * i, y, tick);
         if (!m.major) continue;
         Rgb colour = Palette::kLabel;
-        if (scale.isK() ? m.value > 4 : false) colour = Palette::kScaleRed;
-        else if (scale.isK() ? m.value > 0 : m.value > -3) colour = Palette::kScaleAmber;
+        if (scale.isK() ? m.value > 4 : false)
+            colour = Palette::kScaleRed;
+        else if (scale.isK() ? m.value > 0 : m.value > -3)
+            colour = Palette::kScaleAmber;
         if (reference) colour = Palette::kReference;
         const FontFace& face = reference ? bold_ : regular_;
         face.drawCentered(c, kScaleLabelCenter, y + 0.5, MeterScale::label(m.value), 9, colour);

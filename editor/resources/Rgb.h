@@ -22,9 +22,7 @@ struct Rgb {
     }
 
 private:
-    static constexpr std::uint8_t clamp(double v) {
-        return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
-    }
+    static constexpr std::uint8_t clamp(double v) { return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0)); }
     static constexpr std::uint8_t lerp(std::uint8_t a, std::uint8_t b, double t) {
         return clamp(a + (b - a) * std::clamp(t, 0.0, 1.0));
     }

@@ -36,10 +36,10 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
     Canvas c = art_.at(ids.background);
 
     // Sample levels in the scale's own units, bars in meter order.
-    const std::array<double, 4> now = scale.isK() ? std::array<double, 4>{5, 7.5, -3, -1.5}
-                                                  : std::array<double, 4>{-4.5, -1.2, -15, -13};
-    const std::array<double, 4> held = scale.isK() ? std::array<double, 4>{8, 10.5, -1, 0.5}
-                                                   : std::array<double, 4>{-2.5, -0.4, -12, -11};
+    const std::array<double, 4> now =
+        scale.isK() ? std::array<double, 4>{5, 7.5, -3, -1.5} : std::array<double, 4>{-4.5, -1.2, -15, -13};
+    const std::array<double, 4> held =
+        scale.isK() ? std::array<double, 4>{8, 10.5, -1, 0.5} : std::array<double, 4>{-2.5, -0.4, -12, -11};
     for (int b = 0; b < 4; ++b) {
         const int level = kBarRows - scale.markRow(now[static_cast<std::size_t>(b)]);
         const int hold = kBarRows - scale.markRow(held[static_cast<std::size_t>(b)]);
@@ -49,7 +49,8 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
     // Keys: the K scale lit (none for plain), RMS, peak hold off.
     for (int i = 0; i < 3; ++i)
         c.draw(art_.at(k == i + 1 ? kBitmapRadioLit : kBitmapRadioUnlit), kButtonColumn, kKModeTops[i]);
-    for (int i = 0; i < 2; ++i) c.draw(art_.at(i == 0 ? kBitmapRadioLit : kBitmapRadioUnlit), kButtonColumn, kMethodTops[i]);
+    for (int i = 0; i < 2; ++i)
+        c.draw(art_.at(i == 0 ? kBitmapRadioLit : kBitmapRadioUnlit), kButtonColumn, kMethodTops[i]);
     const Canvas& hold = art_.at(kBitmapPeakHold);
     c.draw(hold, {0, 0, hold.width(), kButtonHeight}, kButtonColumn, kPeakHoldTop);
 
@@ -59,8 +60,8 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
     c.draw(lamp, {0, 14, 27, 28}, kClipLamps[1].left, kClipLamps[1].top);
 
     const Rgb white{255, 255, 255};
-    const char* holds[4] = {scale.isK() ? "8.3" : "-2.4", scale.isK() ? "10.7" : "-0.3",
-                            scale.isK() ? "-0.6" : "-11.8", scale.isK() ? "0.9" : "-10.6"};
+    const char* holds[4] = {scale.isK() ? "8.3" : "-2.4", scale.isK() ? "10.7" : "-0.3", scale.isK() ? "-0.6" : "-11.8",
+                            scale.isK() ? "0.9" : "-10.6"};
     for (int i = 0; i < 4; ++i) {
         const Rect& r = kHoldReadouts[i];
         const Canvas& bg = art_.at(kHoldReadoutBitmaps[i]);
@@ -72,7 +73,8 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
         const Rect& r = kOversReadouts[i];
         const Canvas& bg = art_.at(kOversReadoutBitmaps[i]);
         c.draw(bg, {0, 0, std::min(bg.width(), r.width()), std::min(bg.height(), r.height())}, r.left, r.top);
-        if (*overs[i]) regular_.drawCentered(c, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, overs[i], 11, white);
+        if (*overs[i])
+            regular_.drawCentered(c, (r.left + r.right) / 2.0, (r.top + r.bottom) / 2.0, overs[i], 11, white);
     }
 
     const Rgb selectorText{204, 204, 204};
@@ -95,9 +97,9 @@ Canvas SnapshotComposer::window(MeterScale::Kind kind) const {
 }
 
 Canvas SnapshotComposer::partsSheet(int zoom) const {
-    const int ids[] = {kBitmapSelectorFace,    kBitmapKeyYellow,      kBitmapKeyGreen,       kBitmapPeakHold,
-                       kBitmapClipLamp,        kBitmapPointer,        kBitmapHoldWellA,      kBitmapHoldWellB,
-                       kBitmapOversWellLeft,   kBitmapOversWellRight, kBitmapRadioLit,       kBitmapRadioUnlit,
+    const int ids[] = {kBitmapSelectorFace,    kBitmapKeyYellow,      kBitmapKeyGreen,  kBitmapPeakHold,
+                       kBitmapClipLamp,        kBitmapPointer,        kBitmapHoldWellA, kBitmapHoldWellB,
+                       kBitmapOversWellLeft,   kBitmapOversWellRight, kBitmapRadioLit,  kBitmapRadioUnlit,
                        kBitmapCorrelationDark, kBitmapCorrelationLeds};
     int width = 0, height = 0, rowWidth = 0, rowHeight = 0;
     // Lay out in rows no wider than the correlation row, so the sheet stays compact.
@@ -129,7 +131,8 @@ Canvas SnapshotComposer::partsSheet(int zoom) const {
 
 Canvas SnapshotComposer::barSheet(int zoom) const {
     // In id order: each scale's lit, unlit peak and unlit loudness bars.
-    constexpr ScaleOrder::Scale kIdOrder[4] = {ScaleOrder::kPlain, ScaleOrder::kK12, ScaleOrder::kK14, ScaleOrder::kK20};
+    constexpr ScaleOrder::Scale kIdOrder[4] = {ScaleOrder::kPlain, ScaleOrder::kK12, ScaleOrder::kK14,
+                                               ScaleOrder::kK20};
     int ids[12];
     for (int i = 0; i < 4; ++i) {
         const ScaleBitmaps& set = kScaleBitmaps[kIdOrder[i]];

@@ -24,9 +24,7 @@ bool AEffGUIEditor::open(void* ptr) {
     return true;
 }
 
-void AEffGUIEditor::close() {
-    AEffEditor::close();
-}
+void AEffGUIEditor::close() { AEffEditor::close(); }
 
 void AEffGUIEditor::idle() {
     if (inIdle || !frame) return;

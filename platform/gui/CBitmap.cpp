@@ -15,9 +15,7 @@ CBitmap::CBitmap(int32_t id) : resourceID(id) {
     }
 }
 
-CBitmap::CBitmap(const unsigned char* bmpData, std::size_t size) {
-    load(bmpData, size);
-}
+CBitmap::CBitmap(const unsigned char* bmpData, std::size_t size) { load(bmpData, size); }
 
 CBitmap::CBitmap(int32_t width, int32_t height) : pixelData(width, height) {}
 

@@ -29,9 +29,7 @@ void CControl::endEdit() {
         if (AEffGUIEditor* editor = parentFrame->getEditor()) editor->endEdit(tag);
 }
 
-bool CControl::isDirty() const {
-    return CView::isDirty() || value.load() != oldValue.load();
-}
+bool CControl::isDirty() const { return CView::isDirty() || value.load() != oldValue.load(); }
 
 void CControl::setDirty(bool val) {
     if (!val) oldValue.store(value.load());

@@ -4,8 +4,6 @@ namespace VSTGUI {
 
 CControlListener::~CControlListener() = default;
 
-int32_t CControlListener::controlModifierClicked(CDrawContext*, CControl*, int32_t) {
-    return 0;
-}
+int32_t CControlListener::controlModifierClicked(CDrawContext*, CControl*, int32_t) { return 0; }
 
 }  // namespace VSTGUI

@@ -24,9 +24,7 @@ private:
     std::unique_lock<std::mutex> held;
 };
 
-CCoord floorHalf(CCoord value) {
-    return value >= 0 ? value / 2 : -((-value + 1) / 2);
-}
+CCoord floorHalf(CCoord value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
 
 }  // namespace
 
@@ -39,9 +37,7 @@ CDrawContext::CDrawContext(CFrame* ownerFrame, PixelSurface* target) : frame(own
     // The surface may not be constructed yet; the derived class resets the clip rectangle.
 }
 
-CDrawContext::~CDrawContext() {
-    flush();
-}
+CDrawContext::~CDrawContext() { flush(); }
 
 CRect CDrawContext::toSurface(const CRect& rect) const {
     CRect r = rect;
@@ -67,9 +63,7 @@ void CDrawContext::flush() {
     damaged = CRect();
 }
 
-void CDrawContext::moveTo(const CPoint& point) {
-    penLocation = point;
-}
+void CDrawContext::moveTo(const CPoint& point) { penLocation = point; }
 
 void CDrawContext::lineTo(const CPoint& point) {
     lineSegment(penLocation, point);
@@ -190,9 +184,7 @@ int32_t CDrawContext::getStringWidth(const char* string) {
     return TextRenderer::instance().stringWidth(string, fontSize);
 }
 
-void CDrawContext::setLineWidth(CCoord width) {
-    lineWidth = width < 1 ? 1 : width;
-}
+void CDrawContext::setLineWidth(CCoord width) { lineWidth = width < 1 ? 1 : width; }
 
 void CDrawContext::setFont(CFont fontID, int32_t size, int32_t) {
     font = fontID;
@@ -211,13 +203,9 @@ CRect& CDrawContext::getClipRect(CRect& clip) const {
     return clip;
 }
 
-void CDrawContext::resetClipRect() {
-    clipRect = surface ? surface->bounds() : CRect();
-}
+void CDrawContext::resetClipRect() { clipRect = surface ? surface->bounds() : CRect(); }
 
-void CDrawContext::setOffset(const CPoint& newOffset) {
-    offset = newOffset;
-}
+void CDrawContext::setOffset(const CPoint& newOffset) { offset = newOffset; }
 
 int32_t CDrawContext::getMouseButtons() {
     if (window) return window->mouseButtons();

@@ -115,7 +115,7 @@ protected:
     CColor fontColor = kWhiteCColor;
     CFont font = kNormalFont;
     int32_t fontSize = 12;
-    CRect damaged;  // surface coordinates, window contexts only
+    CRect damaged;              // surface coordinates, window contexts only
     bool beneathModal = false;  // set by CFrame for the contexts it hands out
 
     friend class CFrame;

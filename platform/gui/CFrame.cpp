@@ -53,17 +53,11 @@ CFrame::~CFrame() {
     window.reset();
 }
 
-bool CFrame::isHeadless() const {
-    return !window || window->isHeadless();
-}
+bool CFrame::isHeadless() const { return !window || window->isHeadless(); }
 
-bool CFrame::isShowing() const {
-    return window && window->isShowing();
-}
+bool CFrame::isShowing() const { return window && window->isShowing(); }
 
-void CFrame::setDirty(bool val) {
-    CView::setDirty(val);
-}
+void CFrame::setDirty(bool val) { CView::setDirty(val); }
 
 bool CFrame::isDirty() const {
     if (CViewContainer::isDirty()) return true;
@@ -166,9 +160,7 @@ void CFrame::paint(const CRect& area) {
     windowContext->forget();
 }
 
-void CFrame::draw(CDrawContext* context) {
-    drawRect(context, CRect(0, 0, size.width(), size.height()));
-}
+void CFrame::draw(CDrawContext* context) { drawRect(context, CRect(0, 0, size.width(), size.height())); }
 
 void CFrame::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!context) return;
@@ -235,17 +227,11 @@ bool CFrame::setModalView(CView* view) {
     return true;
 }
 
-int32_t CFrame::getCurrentMouseButtons() const {
-    return window ? window->mouseButtons() : 0;
-}
+int32_t CFrame::getCurrentMouseButtons() const { return window ? window->mouseButtons() : 0; }
 
-void CFrame::getCurrentMouseLocation(CPoint& where) const {
-    where = window ? window->mouseLocation() : lastMouse;
-}
+void CFrame::getCurrentMouseLocation(CPoint& where) const { where = window ? window->mouseLocation() : lastMouse; }
 
-int32_t CFrame::runPopup(PopupList& list) {
-    return window ? window->runPopup(list) : -1;
-}
+int32_t CFrame::runPopup(PopupList& list) { return window ? window->runPopup(list) : -1; }
 
 void CFrame::platformMouseDown(const CPoint& where, int32_t buttons) {
     lastMouse = where;
@@ -262,13 +248,9 @@ void CFrame::platformMouseDown(const CPoint& where, int32_t buttons) {
     forget();
 }
 
-void CFrame::platformMouseUp(const CPoint& where, int32_t) {
-    lastMouse = where;
-}
+void CFrame::platformMouseUp(const CPoint& where, int32_t) { lastMouse = where; }
 
-void CFrame::platformMouseMoved(const CPoint& where, int32_t) {
-    lastMouse = where;
-}
+void CFrame::platformMouseMoved(const CPoint& where, int32_t) { lastMouse = where; }
 
 void CFrame::platformWheel(const CPoint& where, float distance, int32_t) {
     lastMouse = where;

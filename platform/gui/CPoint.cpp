@@ -16,8 +16,6 @@ CPoint& CPoint::operator()(CCoord x, CCoord y) {
     return *this;
 }
 
-bool CPoint::isInside(const CRect& rect) const {
-    return rect.pointInside(*this);
-}
+bool CPoint::isInside(const CRect& rect) const { return rect.pointInside(*this); }
 
 }  // namespace VSTGUI

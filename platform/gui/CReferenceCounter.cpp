@@ -9,8 +9,6 @@ void CReferenceCounter::forget() {
     if (nbReference.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
 }
 
-void CReferenceCounter::remember() {
-    nbReference.fetch_add(1, std::memory_order_relaxed);
-}
+void CReferenceCounter::remember() { nbReference.fetch_add(1, std::memory_order_relaxed); }
 
 }  // namespace VSTGUI

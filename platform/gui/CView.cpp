@@ -30,17 +30,11 @@ void CView::drawRect(CDrawContext* context, const CRect& updateRect) {
 
 void CView::mouse(CDrawContext*, CPoint&, int32_t) {}
 
-bool CView::onWheel(CDrawContext*, const CPoint&, float) {
-    return false;
-}
+bool CView::onWheel(CDrawContext*, const CPoint&, float) { return false; }
 
-void CView::setDirty(bool val) {
-    bDirty.store(val, std::memory_order_relaxed);
-}
+void CView::setDirty(bool val) { bDirty.store(val, std::memory_order_relaxed); }
 
-bool CView::isDirty() const {
-    return bDirty.load(std::memory_order_relaxed);
-}
+bool CView::isDirty() const { return bDirty.load(std::memory_order_relaxed); }
 
 bool CView::attached(CView* parent) {
     parentView = parent;

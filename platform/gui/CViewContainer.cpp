@@ -117,9 +117,7 @@ void CViewContainer::drawContents(CDrawContext* context, const CRect& updateRect
     context->setClipRect(oldClip);
 }
 
-void CViewContainer::draw(CDrawContext* context) {
-    drawRect(context, size);
-}
+void CViewContainer::draw(CDrawContext* context) { drawRect(context, size); }
 
 void CViewContainer::drawRect(CDrawContext* context, const CRect& updateRect) {
     if (!context) return;

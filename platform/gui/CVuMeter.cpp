@@ -21,9 +21,7 @@ CVuMeter::~CVuMeter() {
     if (offBitmap) offBitmap->forget();
 }
 
-void CVuMeter::setUseOffscreen(bool val) {
-    useOffscreen = val;
-}
+void CVuMeter::setUseOffscreen(bool val) { useOffscreen = val; }
 
 void CVuMeter::makeOffscreen() {
     if (pOScreen) pOScreen->forget();

@@ -10,9 +10,9 @@
 namespace VSTGUI {
 
 struct GlyphBitmap {
-    uint32_t codePoint;       // 0 for the face's missing-glyph shape
-    int16_t left;             // from the pen to the coverage's left edge
-    int16_t top;              // from the baseline up to the coverage's top edge
+    uint32_t codePoint;  // 0 for the face's missing-glyph shape
+    int16_t left;        // from the pen to the coverage's left edge
+    int16_t top;         // from the baseline up to the coverage's top edge
     uint16_t width;
     uint16_t height;
     int16_t advance;          // whole pixels

@@ -24,9 +24,7 @@ inline uint32_t blendOver(uint32_t dst, uint32_t src, uint32_t coverage) {
 
 }  // namespace
 
-PixelSurface::PixelSurface(int32_t width, int32_t height, uint32_t fill) {
-    resize(width, height, fill);
-}
+PixelSurface::PixelSurface(int32_t width, int32_t height, uint32_t fill) { resize(width, height, fill); }
 
 void PixelSurface::resize(int32_t width, int32_t height, uint32_t fill) {
     w = std::max(width, 0);

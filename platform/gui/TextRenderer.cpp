@@ -39,8 +39,8 @@ const GlyphBitmap* glyphOf(const GlyphSet& set, uint32_t codePoint) {
     if (codePoint < 0x20 || codePoint == 0x7F) return nullptr;
     const GlyphBitmap* begin = set.glyphs + 1;
     const GlyphBitmap* end = set.glyphs + set.count;
-    const GlyphBitmap* found = std::lower_bound(
-        begin, end, codePoint, [](const GlyphBitmap& g, uint32_t cp) { return g.codePoint < cp; });
+    const GlyphBitmap* found =
+        std::lower_bound(begin, end, codePoint, [](const GlyphBitmap& g, uint32_t cp) { return g.codePoint < cp; });
     return found != end && found->codePoint == codePoint ? found : set.glyphs;
 }
 

@@ -145,8 +145,8 @@ int DesktopServices::runAndCapture(const std::vector<std::string>& args, std::st
 }
 
 DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const std::string& title,
-                                                        const std::string& suggestedPath,
-                                                        const std::string& filterName, const std::string& pattern,
+                                                        const std::string& suggestedPath, const std::string& filterName,
+                                                        const std::string& pattern,
                                                         void* /* owner: the helpers are separate programs */) {
     const std::string program = dialogProgram();
     std::vector<std::string> args;
@@ -159,8 +159,12 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
         }
         if (!suggestedPath.empty()) args.push_back("--filename=" + suggestedPath);
     } else if (program == "kdialog") {
-        args = {"kdialog", "--title", title, mode == DialogMode::Save ? "--getsavefilename" : "--getopenfilename",
-                suggestedPath.empty() ? std::string(".") : suggestedPath, pattern + "|" + filterName};
+        args = {"kdialog",
+                "--title",
+                title,
+                mode == DialogMode::Save ? "--getsavefilename" : "--getopenfilename",
+                suggestedPath.empty() ? std::string(".") : suggestedPath,
+                pattern + "|" + filterName};
     } else {
         return {};
     }
@@ -181,7 +185,7 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
         // Killed, timed out (zenity answers 5), unable to start, or more than one name: no answer
         // anyone may act on.
         choice.outcome = DialogOutcome::Failed;
-        choice.failure = status == 0   ? program + " answered more than one file"
+        choice.failure = status == 0  ? program + " answered more than one file"
                          : status < 0 ? program + " could not run or was stopped"
                                       : program + " failed with status " + std::to_string(status);
     }

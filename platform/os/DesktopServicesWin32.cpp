@@ -12,20 +12,20 @@
 bool DesktopServices::openDocument(const std::string& path, std::function<void(const std::string&)> onFailure) {
     if (path.empty()) return false;
     // Values up to 32 are the shell's error codes.
-    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr,
-                                                                SW_SHOWNORMAL));
+    const auto result =
+        reinterpret_cast<INT_PTR>(ShellExecuteA(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result <= 32 && onFailure) {
-        onFailure(result == SE_ERR_NOASSOC         ? "no program to show it was found"
-                  : result == SE_ERR_FNF || result == SE_ERR_PNF ? "the file does not exist"
-                                                  : "the shell failed with code " + std::to_string(result));
+        onFailure(result == SE_ERR_NOASSOC ? "no program to show it was found"
+                  : result == SE_ERR_FNF || result == SE_ERR_PNF
+                      ? "the file does not exist"
+                      : "the shell failed with code " + std::to_string(result));
     }
     return true;
 }
 
 DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const std::string& title,
-                                                        const std::string& suggestedPath,
-                                                        const std::string& filterName, const std::string& pattern,
-                                                        void* owner) {
+                                                        const std::string& suggestedPath, const std::string& filterName,
+                                                        const std::string& pattern, void* owner) {
     char file[MAX_PATH] = {};
     if (suggestedPath.size() < sizeof file) std::memcpy(file, suggestedPath.c_str(), suggestedPath.size());
     // Filter: name, NUL, pattern, NUL, NUL.
@@ -42,8 +42,8 @@ DesktopServices::FileChoice DesktopServices::chooseFile(DialogMode mode, const s
     ofn.nMaxFile = sizeof file;
     ofn.lpstrTitle = title.c_str();
     ofn.lpstrDefExt = "fxp";
-    ofn.Flags = OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST |
-                (mode == DialogMode::Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
+    ofn.Flags =
+        OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST | (mode == DialogMode::Save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
     const BOOL chosen = mode == DialogMode::Save ? GetSaveFileNameA(&ofn) : GetOpenFileNameA(&ofn);
     FileChoice choice;
     if (chosen) {

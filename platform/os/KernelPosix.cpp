@@ -137,8 +137,7 @@ Kernel::WaitResult lockMutex(MutexObject& mutex, ErrnoKeeper& errors) {
 
 }  // namespace
 
-Kernel::Handle Kernel::createThread(std::uint32_t stackSize, ThreadProc proc, void* argument,
-                                    ThreadId* identifier) {
+Kernel::Handle Kernel::createThread(std::uint32_t stackSize, ThreadProc proc, void* argument, ThreadId* identifier) {
     ErrnoKeeper errors;
     if (identifier) *identifier = 0;
     if (const int injected = KernelHooks::takeCreationFailure(KernelObjectKind::Thread)) {
@@ -230,8 +229,7 @@ Kernel::WaitResult Kernel::waitForSingleObject(Handle object) {
     ErrnoKeeper errors;
     if (object && object->kind == KernelObjectKind::Event)
         return waitForEvent(static_cast<EventObject&>(*object), errors);
-    if (object && object->kind == KernelObjectKind::Mutex)
-        return lockMutex(static_cast<MutexObject&>(*object), errors);
+    if (object && object->kind == KernelObjectKind::Mutex) return lockMutex(static_cast<MutexObject&>(*object), errors);
     if (object && object->kind == KernelObjectKind::Thread) {
         // Waits until the thread has left its procedure, as a wait on a Win32 thread handle does.
         auto& thread = static_cast<ThreadObject&>(*object);
@@ -297,30 +295,30 @@ bool Kernel::closeHandle(Handle object) {
     }
     const KernelObjectKind kind = object->kind;
     switch (kind) {
-    case KernelObjectKind::Thread: {
-        auto* thread = static_cast<ThreadObject*>(object);
-        if (!thread->joined) pthread_detach(thread->thread);
-        delete thread;
-        break;
-    }
-    case KernelObjectKind::Event: {
-        auto* event = static_cast<EventObject*>(object);
-        pthread_cond_destroy(&event->wake);
-        pthread_mutex_destroy(&event->lock);
-        delete event;
-        break;
-    }
-    case KernelObjectKind::Mutex: {
-        auto* mutex = static_cast<MutexObject*>(object);
-        if (mutex->owner.load(std::memory_order_relaxed) == currentThreadId()) {
-            mutex->owner.store(0, std::memory_order_relaxed);
-            mutex->depth = 0;
-            pthread_mutex_unlock(&mutex->lock);
+        case KernelObjectKind::Thread: {
+            auto* thread = static_cast<ThreadObject*>(object);
+            if (!thread->joined) pthread_detach(thread->thread);
+            delete thread;
+            break;
         }
-        pthread_mutex_destroy(&mutex->lock);
-        delete mutex;
-        break;
-    }
+        case KernelObjectKind::Event: {
+            auto* event = static_cast<EventObject*>(object);
+            pthread_cond_destroy(&event->wake);
+            pthread_mutex_destroy(&event->lock);
+            delete event;
+            break;
+        }
+        case KernelObjectKind::Mutex: {
+            auto* mutex = static_cast<MutexObject*>(object);
+            if (mutex->owner.load(std::memory_order_relaxed) == currentThreadId()) {
+                mutex->owner.store(0, std::memory_order_relaxed);
+                mutex->depth = 0;
+                pthread_mutex_unlock(&mutex->lock);
+            }
+            pthread_mutex_destroy(&mutex->lock);
+            delete mutex;
+            break;
+        }
     }
     KernelHooks::noteClosed(kind);
     return true;

@@ -27,24 +27,17 @@ struct StartRecord {
 // The C runtime's errno for the last Win32 error, so callers report it the way perror does.
 int errnoFor(DWORD error) {
     switch (error) {
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_COMMITMENT_LIMIT:
-        return ENOMEM;
-    case ERROR_ACCESS_DENIED:
-        return EACCES;
-    case ERROR_NOT_OWNER:
-        return EPERM;
-    case ERROR_TOO_MANY_OPEN_FILES:
-    case ERROR_NO_SYSTEM_RESOURCES:
-        return EMFILE;
-    case ERROR_MAX_THRDS_REACHED:
-    case ERROR_TOO_MANY_TCBS:
-        return EAGAIN;
-    case ERROR_POSSIBLE_DEADLOCK:
-        return EDEADLK;
-    default:
-        return EINVAL;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+        case ERROR_COMMITMENT_LIMIT: return ENOMEM;
+        case ERROR_ACCESS_DENIED: return EACCES;
+        case ERROR_NOT_OWNER: return EPERM;
+        case ERROR_TOO_MANY_OPEN_FILES:
+        case ERROR_NO_SYSTEM_RESOURCES: return EMFILE;
+        case ERROR_MAX_THRDS_REACHED:
+        case ERROR_TOO_MANY_TCBS: return EAGAIN;
+        case ERROR_POSSIBLE_DEADLOCK: return EDEADLK;
+        default: return EINVAL;
     }
 }
 
@@ -73,8 +66,7 @@ bool isKind(Kernel::Handle object, KernelObjectKind kind) { return object && obj
 
 }  // namespace
 
-Kernel::Handle Kernel::createThread(std::uint32_t stackSize, ThreadProc proc, void* argument,
-                                    ThreadId* identifier) {
+Kernel::Handle Kernel::createThread(std::uint32_t stackSize, ThreadProc proc, void* argument, ThreadId* identifier) {
     if (identifier) *identifier = 0;
     if (const int injected = KernelHooks::takeCreationFailure(KernelObjectKind::Thread)) {
         errno = injected;
@@ -147,13 +139,9 @@ Kernel::WaitResult Kernel::waitForSingleObject(Handle object) {
         }
     }
     switch (WaitForSingleObject(object->handle, INFINITE)) {
-    case WAIT_OBJECT_0:
-        return WaitResult::Signalled;
-    case WAIT_ABANDONED:
-        return WaitResult::Abandoned;
-    default:
-        failWithLastError();
-        return WaitResult::Failed;
+        case WAIT_OBJECT_0: return WaitResult::Signalled;
+        case WAIT_ABANDONED: return WaitResult::Abandoned;
+        default: failWithLastError(); return WaitResult::Failed;
     }
 }
 

@@ -1,3 +1,5 @@
 #include "MachineSettings.h"
 
-std::optional<std::string> MachineSettings::readSystemStore(const char* name) { return readFromFile(kSystemFile, name); }
+std::optional<std::string> MachineSettings::readSystemStore(const char* name) {
+    return readFromFile(kSystemFile, name);
+}

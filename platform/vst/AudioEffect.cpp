@@ -17,9 +17,11 @@ void reportSwallowed([[maybe_unused]] VstInt32 opcode) {
     try {
         throw;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception: %s\n", static_cast<int>(opcode), e.what());
+        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception: %s\n", static_cast<int>(opcode),
+                     e.what());
     } catch (...) {
-        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception of unknown type\n", static_cast<int>(opcode));
+        std::fprintf(stderr, "TarveloMeter: request %d ended by an exception of unknown type\n",
+                     static_cast<int>(opcode));
     }
 #endif
 }

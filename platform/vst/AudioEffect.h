@@ -33,7 +33,8 @@ public:
 
     // The audio thread's entries: nothing may unwind from them into the host.
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) noexcept = 0;
-    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/, VstInt32 /*sampleFrames*/) noexcept {}
+    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/, VstInt32 /*sampleFrames*/) noexcept {
+    }
 
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
     virtual float getParameter(VstInt32 /*index*/) { return 0.0f; }

@@ -17,8 +17,8 @@ typedef std::intptr_t VstIntPtr;
 
 struct AEffect;
 
-typedef VstIntPtr(TVLM_VST_CALL* audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                                      VstIntPtr value, void* ptr, float opt);
+typedef VstIntPtr(TVLM_VST_CALL* audioMasterCallback)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                      void* ptr, float opt);
 typedef VstIntPtr(TVLM_VST_CALL* AEffectDispatcherProc)(AEffect* effect, VstInt32 opcode, VstInt32 index,
                                                         VstIntPtr value, void* ptr, float opt);
 typedef void(TVLM_VST_CALL* AEffectProcessProc)(AEffect* effect, float** inputs, float** outputs,

@@ -134,7 +134,8 @@ protected:
     }
     // xdotool runs while the host keeps idling, as a host's event loop would.
     void click(int x, int y) {
-        const pid_t tool = spawn({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
+        const pid_t tool =
+            spawn({"xdotool", "mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"});
         ASSERT_GT(tool, 0);
         int status = 0;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -19,7 +19,9 @@ using namespace VSTGUI;
 namespace {
 
 struct Recorder : CControlListener {
-    void valueChanged(CDrawContext*, CControl* control) override { reports.emplace_back(control->getTag(), control->getValue()); }
+    void valueChanged(CDrawContext*, CControl* control) override {
+        reports.emplace_back(control->getTag(), control->getValue());
+    }
     int32_t controlModifierClicked(CDrawContext*, CControl*, int32_t) override { return modifierAnswer; }
     std::vector<std::pair<int32_t, float>> reports;
     int32_t modifierAnswer = 0;
@@ -45,8 +47,8 @@ TEST(ReadoutText, LevelsAndCounts) {
     const struct {
         float value;
         const char* text;
-    } levels[] = {{0.0f, "--"},    {1.0f, "0.0"},   {0.0001f, "-80.0"}, {0.00009f, "--"},
-                  {0.5f, "-6.0"},  {10.0f, "20.0"}, {-1.0f, "--"},      {std::nanf(""), "--"}};
+    } levels[] = {{0.0f, "--"},   {1.0f, "0.0"},   {0.0001f, "-80.0"}, {0.00009f, "--"},
+                  {0.5f, "-6.0"}, {10.0f, "20.0"}, {-1.0f, "--"},      {std::nanf(""), "--"}};
     char text[CParamDisplay::kTextSize];
     for (const auto& c : levels) {
         CAPluginParamDisplay::formatLevel(c.value, text);
@@ -88,8 +90,8 @@ TEST_F(SelectorTest, ArrowHalfStepsAndStopsAtBothEnds) {
         CPoint where;
         int32_t buttons;
         float expected;
-    } cases[] = {{2, up, kLButton, 3}, {2, down, kLButton, 1}, {9, up, kLButton, 9},
-                 {0, down, kLButton, 0}, {4, up, kRButton, 5}, {4, down, kRButton, 3}};
+    } cases[] = {{2, up, kLButton, 3},   {2, down, kLButton, 1}, {9, up, kLButton, 9},
+                 {0, down, kLButton, 0}, {4, up, kRButton, 5},   {4, down, kRButton, 3}};
     for (const auto& c : cases) {
         selector->setValue(c.start);
         recorder.reports.clear();
@@ -244,7 +246,7 @@ TEST_F(RadioGroupTest, ValueLightsItsButton) {
     const struct {
         float value;
         std::vector<bool> lit;
-    } cases[] = {{2.9f, {false, true, false}}, {0.0f, {false, false, false}}, {3.0f, {false, false, true}},
+    } cases[] = {{2.9f, {false, true, false}},  {0.0f, {false, false, false}},  {3.0f, {false, false, true}},
                  {4.0f, {false, false, false}}, {-1.0f, {false, false, false}}, {1.0f, {true, false, false}}};
     for (const auto& c : cases) {
         kGroup->setValue(c.value);
@@ -261,13 +263,11 @@ TEST_F(RadioGroupTest, ClicksSelectAndTheKGroupCanReturnToNone) {
         float expected;
         bool reported;
     } cases[] = {
-        {true, 0, {130, 215}, kLButton, 2, true},       // K14
-        {true, 2, {130, 215}, kLButton, 0, true},       // lit K button: plain scale
-        {true, 2, {130, 250}, kLButton, 3, true},
-        {true, 1, {130, 195}, kLButton, 1, false},      // gap between buttons
-        {true, 1, {130, 215}, kRButton, 1, false},
-        {false, 2, {130, 335}, kLButton, 1, true},  // RMS
-        {false, 1, {130, 335}, kLButton, 1, false}, // lit method button stays
+        {true, 0, {130, 215}, kLButton, 2, true},  // K14
+        {true, 2, {130, 215}, kLButton, 0, true},  // lit K button: plain scale
+        {true, 2, {130, 250}, kLButton, 3, true},   {true, 1, {130, 195}, kLButton, 1, false},  // gap between buttons
+        {true, 1, {130, 215}, kRButton, 1, false},  {false, 2, {130, 335}, kLButton, 1, true},  // RMS
+        {false, 1, {130, 335}, kLButton, 1, false},  // lit method button stays
     };
     for (const auto& c : cases) {
         CRadioGroup* group = c.kModes ? kGroup : methodGroup;

@@ -24,9 +24,9 @@ namespace {
 class DesktopServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              ("tvlm-desktop-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("tvlm-desktop-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
         const char* old = std::getenv("PATH");
         savedPath = old ? old : "";
@@ -38,8 +38,9 @@ protected:
     }
     void helper(const std::string& name, const std::string& body) {
         const auto p = dir / name;
-        std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << (dir / (name + ".args")).string()
-                         << "'\nPATH=/usr/bin:/bin\n" << body << "\n";
+        std::ofstream(p) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '"
+                         << (dir / (name + ".args")).string() << "'\nPATH=/usr/bin:/bin\n"
+                         << body << "\n";
         chmod(p.c_str(), 0755);
     }
     std::vector<std::string> argsOf(const std::string& name) {
@@ -115,14 +116,16 @@ TEST_F(DesktopServicesTest, ZenityChoiceCancelAndFailure) {
         EXPECT_EQ(choice.failure.empty(), c.outcome != DesktopServices::DialogOutcome::Failed) << c.body;
     }
     const auto args = argsOf("zenity");
-    EXPECT_EQ(args, (std::vector<std::string>{"--file-selection", "--title=Load program",
-                                              "--file-filter=VST program (*.fxp) | *.fxp", "--filename=/home/u/x.fxp"}));
+    EXPECT_EQ(args,
+              (std::vector<std::string>{"--file-selection", "--title=Load program",
+                                        "--file-filter=VST program (*.fxp) | *.fxp", "--filename=/home/u/x.fxp"}));
 }
 
 // Some hosts ignore SIGCHLD or reap every child themselves, so the helper's exit status is gone by
 // the time the dialog's answer is read; the answer then rests on what the helper printed.
 TEST_F(DesktopServicesTest, DialogAnswerSurvivesAHostThatReapsChildren) {
-    struct sigaction ignore {}, saved {};
+    struct sigaction ignore {
+    }, saved{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(sigaction(SIGCHLD, &ignore, &saved), 0);
     const struct {
@@ -135,8 +138,8 @@ TEST_F(DesktopServicesTest, DialogAnswerSurvivesAHostThatReapsChildren) {
     };
     for (const auto& c : cases) {
         helper("zenity", c.body);
-        const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "Load program", "",
-                                                        "VST program", "*.fxp");
+        const auto choice =
+            DesktopServices::chooseFile(DesktopServices::DialogMode::Open, "Load program", "", "VST program", "*.fxp");
         EXPECT_EQ(choice.outcome, c.outcome) << c.body;
         EXPECT_EQ(choice.path, c.path) << c.body;
     }
@@ -145,8 +148,8 @@ TEST_F(DesktopServicesTest, DialogAnswerSurvivesAHostThatReapsChildren) {
 
 TEST_F(DesktopServicesTest, SaveDialogAsksBeforeOverwriting) {
     helper("zenity", "echo /s.fxp");
-    const auto choice = DesktopServices::chooseFile(DesktopServices::DialogMode::Save, "Save program", "", "VST program",
-                                                    "*.fxp");
+    const auto choice =
+        DesktopServices::chooseFile(DesktopServices::DialogMode::Save, "Save program", "", "VST program", "*.fxp");
     EXPECT_EQ(choice.path, "/s.fxp");
     const auto args = argsOf("zenity");
     EXPECT_NE(std::find(args.begin(), args.end(), "--save"), args.end());
@@ -174,8 +177,8 @@ TEST_F(DesktopServicesTest, ErrorBoxesAndQuestions) {
     const std::string text = "Program not saved: /tmp/<a> & b.fxp";
     helper("zenity", "exit 0");
     EXPECT_TRUE(DesktopServices::showError("Tarvelo Meter", text));
-    EXPECT_EQ(argsOf("zenity"), (std::vector<std::string>{"--error", "--no-markup", "--title=Tarvelo Meter",
-                                                          "--text=" + text}));
+    EXPECT_EQ(argsOf("zenity"),
+              (std::vector<std::string>{"--error", "--no-markup", "--title=Tarvelo Meter", "--text=" + text}));
     const struct {
         const char* body;
         DesktopServices::Answer answer;
@@ -187,8 +190,8 @@ TEST_F(DesktopServicesTest, ErrorBoxesAndQuestions) {
         helper("zenity", c.body);
         EXPECT_EQ(DesktopServices::askYesNo("Tarvelo Meter", "Replace?"), c.answer) << c.body;
     }
-    EXPECT_EQ(argsOf("zenity"), (std::vector<std::string>{"--question", "--no-markup", "--title=Tarvelo Meter",
-                                                          "--text=Replace?"}));
+    EXPECT_EQ(argsOf("zenity"),
+              (std::vector<std::string>{"--question", "--no-markup", "--title=Tarvelo Meter", "--text=Replace?"}));
     std::filesystem::remove(dir / "zenity");
     helper("kdialog", "exit 1");
     EXPECT_EQ(DesktopServices::askYesNo("T", "Replace?"), DesktopServices::Answer::No);

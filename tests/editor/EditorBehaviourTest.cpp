@@ -63,9 +63,8 @@ TEST_F(OpenEditor, BarsFallToZeroAfterTwoHundredMillisecondsWithoutPublication) 
     const auto published = std::chrono::steady_clock::now();
     ASSERT_TRUE(eventually([&] { return editor->getBar(1)->levelPosition.load() == 400; }));
     // One refresh draws the four bars at 0 and then hides the correlation row.
-    ASSERT_TRUE(eventually([&] {
-        return editor->getBar(3)->levelPosition.load() == 0 && readings().correlationShown.load() == 0;
-    }));
+    ASSERT_TRUE(eventually(
+        [&] { return editor->getBar(3)->levelPosition.load() == 0 && readings().correlationShown.load() == 0; }));
     EXPECT_GE(std::chrono::steady_clock::now() - published, std::chrono::milliseconds(170));
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(readings().holdPos[k].load(), 0);
@@ -214,9 +213,9 @@ class MenuTest : public OpenEditor {
 protected:
     void SetUp() override {
         OpenEditor::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("tvlm-menu-" + std::to_string(getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("tvlm-menu-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir / "bin");
         const char* path = std::getenv("PATH");
         savedPath = path ? path : "";
@@ -341,8 +340,8 @@ TEST_F(MenuTest, ABadFileOrACancelChangesNothing) {
     ProgramFile other;
     auto bytes = other.toBytes();
     bytes[16] = 'X';  // another plug-in's id
-    std::ofstream(bad, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(bad, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     helper("zenity", "echo '" + bad.string() + "'");
     plugin->applyParameter(kParamOvers, 5.0f);
     ::testing::internal::CaptureStderr();

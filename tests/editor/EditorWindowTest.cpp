@@ -33,8 +33,8 @@ struct ViewCase {
     const char* name;
     std::function<CView*(APluginEditor*)> view;
     CRect rect;
-    int32_t tag;        // -1: not a control of the listener
-    int32_t bitmap;     // background picture id, -1 none
+    int32_t tag;     // -1: not a control of the listener
+    int32_t bitmap;  // background picture id, -1 none
     float value;
     bool inStrip;
 };
@@ -51,32 +51,46 @@ TEST_F(EditorFixture, EveryViewAfterOpen) {
     auto bar = [&](int m) { return at(kBarLefts[m], kBarTop, kBarWidth, kBarRows); };
     const std::vector<ViewCase> cases = {
         {"calibration selector", [](APluginEditor* e) { return e->getCalibrationSelector(); },
-         at(kSelectorLeft, kCalibrationTop, kSelectorWidth, kSelectorHeight), kTagCalibration, kBitmapSelectorFace, 2.0f, false},
+         at(kSelectorLeft, kCalibrationTop, kSelectorWidth, kSelectorHeight), kTagCalibration, kBitmapSelectorFace,
+         2.0f, false},
         {"overs selector", [](APluginEditor* e) { return e->getOversSelector(); },
          at(kSelectorLeft, kOversTop, kSelectorWidth, kSelectorHeight), kTagOvers, kBitmapSelectorFace, 9.0f, false},
-        {"options menu", [](APluginEditor* e) { return e->getOptionMenu(); }, rectOf(kOptionsMenu), kTagOptionsMenu, -1, 0.0f, false},
+        {"options menu", [](APluginEditor* e) { return e->getOptionMenu(); }, rectOf(kOptionsMenu), kTagOptionsMenu, -1,
+         0.0f, false},
         {"K-mode group", [](APluginEditor* e) { return e->getKModeGroup(); },
          at(kButtonColumn, kKModeTops[0], kButtonWidth, kKModeGroupHeight), kTagKMode, -1, 0.0f, false},
         {"method group", [](APluginEditor* e) { return e->getMethodGroup(); },
-         CRect(kButtonColumn, kMethodTops[0], kButtonColumn + kButtonWidth, kMethodGroupBottom), kTagMethod, -1, 1.0f, false},
+         CRect(kButtonColumn, kMethodTops[0], kButtonColumn + kButtonWidth, kMethodGroupBottom), kTagMethod, -1, 1.0f,
+         false},
         {"peak-hold button", [](APluginEditor* e) { return e->getPeakHoldButton(); },
          at(kButtonColumn, kPeakHoldTop, kButtonWidth, kButtonHeight), kTagPeakHold, kBitmapPeakHold, 1.0f, false},
-        {"clip lamp left", [](APluginEditor* e) { return e->getClipLamp(0); }, rectOf(kClipLamps[0]), kTagClipLampLeft, kBitmapClipLamp, 0.0f, false},
-        {"clip lamp right", [](APluginEditor* e) { return e->getClipLamp(1); }, rectOf(kClipLamps[1]), kTagClipLampRight, kBitmapClipLamp, 0.0f, false},
+        {"clip lamp left", [](APluginEditor* e) { return e->getClipLamp(0); }, rectOf(kClipLamps[0]), kTagClipLampLeft,
+         kBitmapClipLamp, 0.0f, false},
+        {"clip lamp right", [](APluginEditor* e) { return e->getClipLamp(1); }, rectOf(kClipLamps[1]),
+         kTagClipLampRight, kBitmapClipLamp, 0.0f, false},
         {"peak bar left", [](APluginEditor* e) { return e->getBar(0); }, bar(0), -1, -1, 0.0f, false},
         {"peak bar right", [](APluginEditor* e) { return e->getBar(1); }, bar(1), -1, -1, 0.0f, false},
         {"loudness bar left", [](APluginEditor* e) { return e->getBar(2); }, bar(2), -1, -1, 0.0f, false},
         {"loudness bar right", [](APluginEditor* e) { return e->getBar(3); }, bar(3), -1, -1, 0.0f, false},
-        {"correlation strip", [](APluginEditor* e) { return e->getCorrelationStrip(); }, rectOf(kCorrelationStrip), -1, kBitmapCorrelationDark, 0.0f, false},
+        {"correlation strip", [](APluginEditor* e) { return e->getCorrelationStrip(); }, rectOf(kCorrelationStrip), -1,
+         kBitmapCorrelationDark, 0.0f, false},
         {"correlation LEDs", [](APluginEditor* e) { return e->getCorrelationLeds(); },
-         at(0, 0, kCorrelationStrip.width(), kCorrelationFrameHeight), kTagCorrelationLeds, kBitmapCorrelationLeds, 0.0f, true},
-        {"hold peak left", [](APluginEditor* e) { return e->getReadout(0); }, rectOf(kHoldReadouts[0]), -1, kHoldReadoutBitmaps[0], 0.0f, false},
-        {"hold peak right", [](APluginEditor* e) { return e->getReadout(1); }, rectOf(kHoldReadouts[1]), -1, kHoldReadoutBitmaps[1], 0.0f, false},
-        {"hold loudness left", [](APluginEditor* e) { return e->getReadout(2); }, rectOf(kHoldReadouts[2]), -1, kHoldReadoutBitmaps[2], 0.0f, false},
-        {"hold loudness right", [](APluginEditor* e) { return e->getReadout(3); }, rectOf(kHoldReadouts[3]), -1, kHoldReadoutBitmaps[3], 0.0f, false},
-        {"overs left", [](APluginEditor* e) { return e->getReadout(4); }, rectOf(kOversReadouts[0]), -1, kOversReadoutBitmaps[0], 0.0f, false},
-        {"overs right", [](APluginEditor* e) { return e->getReadout(5); }, rectOf(kOversReadouts[1]), -1, kOversReadoutBitmaps[1], 0.0f, false},
-        {"about control", [](APluginEditor* e) { return e->getAboutControl(); }, rectOf(kAboutControl), kTagAbout, kBitmapAbout, 0.0f, false},
+         at(0, 0, kCorrelationStrip.width(), kCorrelationFrameHeight), kTagCorrelationLeds, kBitmapCorrelationLeds,
+         0.0f, true},
+        {"hold peak left", [](APluginEditor* e) { return e->getReadout(0); }, rectOf(kHoldReadouts[0]), -1,
+         kHoldReadoutBitmaps[0], 0.0f, false},
+        {"hold peak right", [](APluginEditor* e) { return e->getReadout(1); }, rectOf(kHoldReadouts[1]), -1,
+         kHoldReadoutBitmaps[1], 0.0f, false},
+        {"hold loudness left", [](APluginEditor* e) { return e->getReadout(2); }, rectOf(kHoldReadouts[2]), -1,
+         kHoldReadoutBitmaps[2], 0.0f, false},
+        {"hold loudness right", [](APluginEditor* e) { return e->getReadout(3); }, rectOf(kHoldReadouts[3]), -1,
+         kHoldReadoutBitmaps[3], 0.0f, false},
+        {"overs left", [](APluginEditor* e) { return e->getReadout(4); }, rectOf(kOversReadouts[0]), -1,
+         kOversReadoutBitmaps[0], 0.0f, false},
+        {"overs right", [](APluginEditor* e) { return e->getReadout(5); }, rectOf(kOversReadouts[1]), -1,
+         kOversReadoutBitmaps[1], 0.0f, false},
+        {"about control", [](APluginEditor* e) { return e->getAboutControl(); }, rectOf(kAboutControl), kTagAbout,
+         kBitmapAbout, 0.0f, false},
     };
     CFrame* frame = editor->getFrame();
     // 20 views on the frame, in creation order; the LEDs sit in the strip.

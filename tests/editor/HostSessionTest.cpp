@@ -217,11 +217,10 @@ INSTANTIATE_TEST_SUITE_P(
                        w.click(centreOf(e.getReadout(APluginEditor::kPeakLeft)), kLButton);
                    },
                    0},
-        UserAction{"ClipLamp",
-                   [](HostSession&, HeadlessWindow& w, APluginEditor& e) {
-                       w.click(centreOf(e.getClipLamp(0)), kLButton);
-                   },
-                   0}),
+        UserAction{
+            "ClipLamp",
+            [](HostSession&, HeadlessWindow& w, APluginEditor& e) { w.click(centreOf(e.getClipLamp(0)), kLButton); },
+            0}),
     [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(HostSession, TheHostsOwnRecallsAreNotReportedBack) {

@@ -30,8 +30,9 @@ class ProgramFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         effect = std::make_unique<APlugin>(hostCallback);
-        dir = std::filesystem::temp_directory_path() / ("tvlm-fxp-" + std::to_string(getpid()) + "-" +
-                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / ("tvlm-fxp-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
@@ -45,8 +46,8 @@ protected:
         return v;
     }
     void writeBytes(const std::filesystem::path& p, const std::vector<unsigned char>& bytes) {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
     std::unique_ptr<APlugin> effect;
@@ -60,11 +61,12 @@ TEST_F(ProgramFileTest, GoldenByteLayout) {
     file.name = "Init";
     file.fxVersion = 2000;
     const std::vector<unsigned char> expected = {
-        'C', 'c', 'n', 'K', 0, 0, 0, 72, 'F', 'x', 'C', 'k', 0, 0, 0, 1,           // magic, size, kind, version
-        'T', 'V', 'L', 'M', 0, 0, 0x07, 0xD0, 0, 0, 0, 6,                          // id, 2000, six params
-        'I', 'n', 'i', 't', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // name
-        0x40, 0x40, 0, 0, 0x41, 0x10, 0, 0, 0x3F, 0x80, 0, 0,                      // 3, 9, 1
-        0x40, 0x00, 0, 0, 0x3F, 0x80, 0, 0, 0x00, 0x00, 0, 0,                      // 2, 1, 0
+        'C',  'c',  'n', 'K', 0,    0,    0,    72,   'F',  'x',  'C', 'k', 0, 0, 0, 1,  // magic, size, kind, version
+        'T',  'V',  'L', 'M', 0,    0,    0x07, 0xD0, 0,    0,    0,   6,                // id, 2000, six params
+        'I',  'n',  'i', 't', 0,    0,    0,    0,    0,    0,    0,   0,   0, 0, 0, 0,
+        0,    0,    0,   0,   0,    0,    0,    0,    0,    0,    0,   0,  // name
+        0x40, 0x40, 0,   0,   0x41, 0x10, 0,    0,    0x3F, 0x80, 0,   0,  // 3, 9, 1
+        0x40, 0x00, 0,   0,   0x3F, 0x80, 0,    0,    0x00, 0x00, 0,   0,  // 2, 1, 0
     };
     EXPECT_EQ(file.toBytes(), expected);
     EXPECT_EQ(expected.size(), ProgramFile::kFileBytes);
@@ -131,9 +133,9 @@ TEST_F(ProgramFileTest, LongNamesAreCutToTheField) {
 
 struct BadFile {
     const char* what;
-    std::size_t offset;                  // byte to patch, or npos for none
-    std::vector<unsigned char> patch;    // bytes written at offset
-    std::size_t truncateTo;              // npos: keep the length
+    std::size_t offset;                // byte to patch, or npos for none
+    std::vector<unsigned char> patch;  // bytes written at offset
+    std::size_t truncateTo;            // npos: keep the length
     std::size_t appendBytes;
 
     friend void PrintTo(const BadFile& b, std::ostream* os) { *os << b.what; }
@@ -149,7 +151,8 @@ TEST_P(BadProgramFileTest, IsRejectedAndChangesNothing) {
     good.values = {3.0f, 9.0f, 3.0f, 1.0f, 1.0f, 0.0f};
     good.name = "Good";
     std::vector<unsigned char> bytes = good.toBytes();
-    if (bad.offset != npos) std::copy(bad.patch.begin(), bad.patch.end(), bytes.begin() + static_cast<long>(bad.offset));
+    if (bad.offset != npos)
+        std::copy(bad.patch.begin(), bad.patch.end(), bytes.begin() + static_cast<long>(bad.offset));
     if (bad.truncateTo != npos) bytes.resize(bad.truncateTo);
     bytes.insert(bytes.end(), bad.appendBytes, 0);
 
@@ -173,8 +176,8 @@ TEST_P(BadProgramFileTest, IsRejectedAndChangesNothing) {
 std::vector<unsigned char> floatBytes(float f) {
     std::uint32_t u;
     std::memcpy(&u, &f, 4);
-    return {static_cast<unsigned char>(u >> 24), static_cast<unsigned char>(u >> 16), static_cast<unsigned char>(u >> 8),
-            static_cast<unsigned char>(u)};
+    return {static_cast<unsigned char>(u >> 24), static_cast<unsigned char>(u >> 16),
+            static_cast<unsigned char>(u >> 8), static_cast<unsigned char>(u)};
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,18 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"opaque chunk program", 8, {'F', 'P', 'C', 'h'}, npos, 0},
         BadFile{"format version 2", 12, {0, 0, 0, 2}, npos, 0},
         BadFile{"another plug-in's id", 16, {'A', 'B', 'C', 'D'}, npos, 0},
-        BadFile{"five parameters", 24, {0, 0, 0, 5}, npos, 0},
-        BadFile{"seven parameters", 24, {0, 0, 0, 7}, npos, 0},
-        BadFile{"empty file", npos, {}, 0, 0},
-        BadFile{"header only", npos, {}, 40, 0},
-        BadFile{"last value cut", npos, {}, 78, 0},
-        BadFile{"trailing bytes", npos, {}, npos, 4},
-        BadFile{"size field wrong", 4, {0, 0, 0, 60}, npos, 0},
-        BadFile{"calibration 4", 56, floatBytes(4.0f), npos, 0},
-        BadFile{"overs 10", 60, floatBytes(10.0f), npos, 0},
-        BadFile{"negative Kxx", 64, floatBytes(-1.0f), npos, 0},
-        BadFile{"method 1.5", 68, floatBytes(1.5f), npos, 0},
-        BadFile{"peak hold NaN", 72, {0x7F, 0xC0, 0, 0}, npos, 0},
+        BadFile{"five parameters", 24, {0, 0, 0, 5}, npos, 0}, BadFile{"seven parameters", 24, {0, 0, 0, 7}, npos, 0},
+        BadFile{"empty file", npos, {}, 0, 0}, BadFile{"header only", npos, {}, 40, 0},
+        BadFile{"last value cut", npos, {}, 78, 0}, BadFile{"trailing bytes", npos, {}, npos, 4},
+        BadFile{"size field wrong", 4, {0, 0, 0, 60}, npos, 0}, BadFile{"calibration 4", 56, floatBytes(4.0f), npos, 0},
+        BadFile{"overs 10", 60, floatBytes(10.0f), npos, 0}, BadFile{"negative Kxx", 64, floatBytes(-1.0f), npos, 0},
+        BadFile{"method 1.5", 68, floatBytes(1.5f), npos, 0}, BadFile{"peak hold NaN", 72, {0x7F, 0xC0, 0, 0}, npos, 0},
         BadFile{"noise type infinity", 76, {0x7F, 0x80, 0, 0}, npos, 0},
         BadFile{"noise type 0.5", 76, floatBytes(0.5f), npos, 0}),
     [](const ::testing::TestParamInfo<BadFile>& p) {
@@ -261,11 +258,12 @@ TEST_F(ProgramFileTest, SaveFollowsLinksAndKeepsTheMode) {
         ASSERT_TRUE(back) << written << ": " << why;
         EXPECT_EQ(back->values, program.values);
     }
-    EXPECT_EQ(std::filesystem::status(target).permissions() & std::filesystem::perms::all,
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(
+        std::filesystem::status(target).permissions() & std::filesystem::perms::all,
+        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write | std::filesystem::perms::group_read);
     // No temporary left in either folder.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "real"), std::filesystem::directory_iterator()),
+              2);
 
     std::filesystem::create_directories(dir / "folder.fxp");
     ASSERT_EQ(mkfifo((dir / "pipe.fxp").c_str(), 0600), 0);

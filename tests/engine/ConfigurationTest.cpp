@@ -167,17 +167,15 @@ TEST_P(RateSetTest, UsesTheStoredSetOrTheCurveComputedForTheRate) {
     for (int k = 0; k < 13; ++k) EXPECT_EQ(h.inspect().weighting()[k], expected[static_cast<std::size_t>(k)]) << k;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, RateSetTest,
-                         ::testing::Values(RateCase{"Fraction", 44100.7f, 44100, true},
-                                           RateCase{"Near44100", 44056.0f, 44056, false},
-                                           RateCase{"Above192000", 200000.0f, 200000, false},
-                                           RateCase{"Exactly192000", 192000.0f, 192000, false},
-                                           RateCase{"Exactly176400", 176400.0f, 176400, false},
-                                           RateCase{"Lowest11025", 11025.0f, 11025, true},
-                                           RateCase{"Rate48000", 48000.0f, 48000, true},
-                                           RateCase{"Rate96000", 96000.0f, 96000, true},
-                                           RateCase{"Rate110000", 110000.0f, 110000, false}),
-                         [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Rates, RateSetTest,
+    ::testing::Values(RateCase{"Fraction", 44100.7f, 44100, true}, RateCase{"Near44100", 44056.0f, 44056, false},
+                      RateCase{"Above192000", 200000.0f, 200000, false},
+                      RateCase{"Exactly192000", 192000.0f, 192000, false},
+                      RateCase{"Exactly176400", 176400.0f, 176400, false},
+                      RateCase{"Lowest11025", 11025.0f, 11025, true}, RateCase{"Rate48000", 48000.0f, 48000, true},
+                      RateCase{"Rate96000", 96000.0f, 96000, true}, RateCase{"Rate110000", 110000.0f, 110000, false}),
+    [](const auto& param) { return param.param.name; });
 
 TEST(SampleRate, UnusableRateKeepsThePreviousOne) {
     EngineHarness h(48000.0f);

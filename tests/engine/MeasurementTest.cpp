@@ -34,19 +34,19 @@ TEST_P(OversTest, CountsRunsOfFullScaleSamples) {
 }
 
 const float F = kFull, h_ = 0.5f;
-INSTANTIATE_TEST_SUITE_P(
-    Runs, OversTest,
-    ::testing::Values(OversCase{"PlusOne", 0, {F}, 1}, OversCase{"MinusOne", 0, {-F}, 1},
-                      OversCase{"JustFullScale", 0, {kJustFull}, 1}, OversCase{"OneStepBelow", 0, {kBelowFull}, 0},
-                      OversCase{"LengthOneTwoSeparate", 0, {F, h_, -F}, 2},
-                      OversCase{"LengthOneLongRunOnce", 0, {F, F, F, F}, 1},
-                      OversCase{"LengthThreeFiveInARow", 2, {F, F, F, F, F}, 1},
-                      OversCase{"LengthThreeTwoRuns", 2, {F, F, F, h_, F, F, F}, 2},
-                      OversCase{"LengthThreeTooShort", 2, {F, F, h_, F, F}, 0},
-                      OversCase{"LengthNineExactly", 8, {F, F, F, F, F, F, F, F, F}, 1},
-                      OversCase{"LengthNineEightOnly", 8, {F, F, F, F, F, F, F, F}, 0},
-                      OversCase{"OsCountsLikeOne", 9, {F, h_, F}, 2}),
-    [](const auto& param) { return param.param.name; });
+INSTANTIATE_TEST_SUITE_P(Runs, OversTest,
+                         ::testing::Values(OversCase{"PlusOne", 0, {F}, 1}, OversCase{"MinusOne", 0, {-F}, 1},
+                                           OversCase{"JustFullScale", 0, {kJustFull}, 1},
+                                           OversCase{"OneStepBelow", 0, {kBelowFull}, 0},
+                                           OversCase{"LengthOneTwoSeparate", 0, {F, h_, -F}, 2},
+                                           OversCase{"LengthOneLongRunOnce", 0, {F, F, F, F}, 1},
+                                           OversCase{"LengthThreeFiveInARow", 2, {F, F, F, F, F}, 1},
+                                           OversCase{"LengthThreeTwoRuns", 2, {F, F, F, h_, F, F, F}, 2},
+                                           OversCase{"LengthThreeTooShort", 2, {F, F, h_, F, F}, 0},
+                                           OversCase{"LengthNineExactly", 8, {F, F, F, F, F, F, F, F, F}, 1},
+                                           OversCase{"LengthNineEightOnly", 8, {F, F, F, F, F, F, F, F}, 0},
+                                           OversCase{"OsCountsLikeOne", 9, {F, h_, F}, 2}),
+                         [](const auto& param) { return param.param.name; });
 
 TEST(Overs, RunCarriesAcrossBlocks) {
     EngineHarness h;

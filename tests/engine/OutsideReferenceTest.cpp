@@ -111,8 +111,8 @@ TEST_P(LoudnessResponse, InsideClass1AtEveryBandBelowTheRatesLimit) {
         }
         if (f < 1000.0 && std::fabs(deviation) > std::fabs(worstLow)) worstLow = deviation;
     }
-    std::printf("[ response ] %s: largest deviation %+.2f dB at %g Hz, below 1 kHz %+.2f dB\n", GetParam().name,
-                worst, worstAt, worstLow);
+    std::printf("[ response ] %s: largest deviation %+.2f dB at %g Hz, below 1 kHz %+.2f dB\n", GetParam().name, worst,
+                worstAt, worstLow);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, LoudnessResponse,

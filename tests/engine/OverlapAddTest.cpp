@@ -37,7 +37,8 @@ TEST_P(OverlapAdd, MatchesTheStepWrittenOut) {
                 // The band-passed source is the filtered ring itself.
                 kernel(filtered.data(), tail.data(), withOutput ? out.data() : nullptr, filtered.data(), count, first);
                 const std::string where = "count " + std::to_string(count) + (first ? " first" : " later");
-                EXPECT_EQ(std::memcmp(filtered.data(), expectFiltered.data(), filtered.size() * sizeof(double)), 0) << where;
+                EXPECT_EQ(std::memcmp(filtered.data(), expectFiltered.data(), filtered.size() * sizeof(double)), 0)
+                    << where;
                 EXPECT_EQ(std::memcmp(tail.data(), expectTail.data(), tail.size() * sizeof(double)), 0) << where;
                 EXPECT_EQ(std::memcmp(out.data(), expectOut.data(), out.size() * sizeof(float)), 0) << where;
             }

@@ -63,7 +63,8 @@ TEST_F(CalibrationNoise, LeftOnlyLeavesRightSilentAndItsGeneratorUntouched) {
     PinkNoise::randomSeed = PinkNoise::kInitialSeed;
     for (int i = 0; i < 300; ++i) expected.push_back(solo.generate());
     for (int i = 0; i < 300; ++i) {
-        EXPECT_NEAR(h.outLeft()[static_cast<std::size_t>(i)], 0.37 * double(expected[static_cast<std::size_t>(i)]), 1e-8);
+        EXPECT_NEAR(h.outLeft()[static_cast<std::size_t>(i)], 0.37 * double(expected[static_cast<std::size_t>(i)]),
+                    1e-8);
         EXPECT_EQ(h.outRight()[static_cast<std::size_t>(i)], 0.0f);
     }
     // Switched to the right, its generator starts from its first row state.

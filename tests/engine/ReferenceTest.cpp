@@ -32,16 +32,43 @@ void makeProgramme(std::vector<float>& l, std::vector<float>& r, int frames) {
         const double t = i / fs;
         double a = 0.0, b = 0.0;
         switch (section) {
-            case 0: a = 0.7 * std::sin(2 * kPi * 1000 * t); b = 0.3 * std::sin(2 * kPi * 60 * t); break;
-            case 1: a = noise(rng); b = noise(rng); break;
-            case 2: a = std::clamp(1.6 * std::sin(2 * kPi * 220 * t), -1.0, 1.0); b = -a; break;
+            case 0:
+                a = 0.7 * std::sin(2 * kPi * 1000 * t);
+                b = 0.3 * std::sin(2 * kPi * 60 * t);
+                break;
+            case 1:
+                a = noise(rng);
+                b = noise(rng);
+                break;
+            case 2:
+                a = std::clamp(1.6 * std::sin(2 * kPi * 220 * t), -1.0, 1.0);
+                b = -a;
+                break;
             case 3: a = b = 0.0; break;
-            case 4: a = 0.5 * std::sin(2 * kPi * 15000 * t); b = a; break;
-            case 5: a = 0.25; b = -0.25; break;
-            case 6: a = noise(rng) * 3.0f; b = 0.0; break;
-            case 7: a = 1e-30 * std::sin(2 * kPi * 50 * t); b = 1e-38; break;
-            case 8: a = std::sin(2 * kPi * (20 + 20000 * t / 10.0) * t); b = 0.9 * a; break;
-            default: a = (i % 997 == 0) ? 300.0 : 0.1 * std::sin(2 * kPi * 3000 * t); b = -a; break;
+            case 4:
+                a = 0.5 * std::sin(2 * kPi * 15000 * t);
+                b = a;
+                break;
+            case 5:
+                a = 0.25;
+                b = -0.25;
+                break;
+            case 6:
+                a = noise(rng) * 3.0f;
+                b = 0.0;
+                break;
+            case 7:
+                a = 1e-30 * std::sin(2 * kPi * 50 * t);
+                b = 1e-38;
+                break;
+            case 8:
+                a = std::sin(2 * kPi * (20 + 20000 * t / 10.0) * t);
+                b = 0.9 * a;
+                break;
+            default:
+                a = (i % 997 == 0) ? 300.0 : 0.1 * std::sin(2 * kPi * 3000 * t);
+                b = -a;
+                break;
         }
         if (i == 6 * 22050 + 1234) a = std::numeric_limits<double>::quiet_NaN();
         if (i == 7 * 22050 + 99) b = std::numeric_limits<double>::infinity();
@@ -130,7 +157,8 @@ TEST_P(ReferenceComparison, StaysWithinARoundingOfThePlainDefinition) {
                 // The filter's output swings through zero: its rounding is relative to the signal.
                 ASSERT_TRUE(state.within(ref.weightingOutput[ch][k], in.weightingOutput()[ch][k], kTolerance,
                                          ref.peakEnvelope[ch]))
-                    << "block " << block << ": " << ref.weightingOutput[ch][k] << " against " << in.weightingOutput()[ch][k];
+                    << "block " << block << ": " << ref.weightingOutput[ch][k] << " against "
+                    << in.weightingOutput()[ch][k];
             }
             ASSERT_EQ(ref.fullScaleRun[ch], in.fullScaleRun()[ch]) << "block " << block;
             ASSERT_EQ(ref.oversCounter[ch], in.oversCounter()[ch]) << "block " << block;

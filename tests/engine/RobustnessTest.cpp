@@ -139,7 +139,9 @@ TEST_P(AliasedBuffersTest, MetersReadWhatIsOutput) {
     float* out[2] = {GetParam().sharedOutput ? c.data() : b.data(), c.data()};
     h.engine().process(in, out, 64);
     for (int ch = 0; ch < 2; ++ch)
-        EXPECT_EQ(h.readings().maxLevel[ch].load(), static_cast<std::int32_t>(static_cast<double>(out[ch][63]) * 8388608.0)) << ch;
+        EXPECT_EQ(h.readings().maxLevel[ch].load(),
+                  static_cast<std::int32_t>(static_cast<double>(out[ch][63]) * 8388608.0))
+            << ch;
 }
 
 INSTANTIATE_TEST_SUITE_P(Buffers, AliasedBuffersTest,

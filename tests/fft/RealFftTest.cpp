@@ -58,9 +58,7 @@ struct UnitRoots {
     std::vector<long double> c, s;
 };
 
-std::size_t productIndex(int k, int i, int n) {
-    return static_cast<std::size_t>((static_cast<long long>(k) * i) % n);
-}
+std::size_t productIndex(int k, int i, int n) { return static_cast<std::size_t>((static_cast<long long>(k) * i) % n); }
 
 // Packed spectrum of x by the defining sum.
 std::vector<double> naiveSpectrum(const std::vector<double>& x) {
@@ -91,8 +89,7 @@ std::vector<double> naiveInverse(const std::vector<double>& f) {
         for (int k = 1; k < n / 2; ++k) {
             // X e^{+ia} + conj(X) e^{-ia} = 2 (Re X cos a - Im X sin a), and the slot holds -Im X.
             const std::size_t t = productIndex(k, i, n);
-            sum += 2.0L * (f[static_cast<std::size_t>(k)] * w.c[t] +
-                           f[static_cast<std::size_t>(n / 2 + k)] * w.s[t]);
+            sum += 2.0L * (f[static_cast<std::size_t>(k)] * w.c[t] + f[static_cast<std::size_t>(n / 2 + k)] * w.s[t]);
         }
         x[static_cast<std::size_t>(i)] = static_cast<double>(sum);
     }
@@ -163,8 +160,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<Isa, int>>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(AllPaths, RealFftCase,
-                         ::testing::Combine(::testing::ValuesIn(allIsas()),
-                                            ::testing::ValuesIn(allLengths())),
+                         ::testing::Combine(::testing::ValuesIn(allIsas()), ::testing::ValuesIn(allLengths())),
                          caseName);
 
 TEST_P(RealFftCase, ForcedPathIsKept) {
@@ -202,8 +198,7 @@ TEST_P(RealFftCase, ForwardMatchesDefiningSum) {
     const std::vector<double> x = randomSequence(n(), 17u + static_cast<unsigned>(n()));
     const std::vector<double> expected = naiveSpectrum(x);
     const std::vector<double> f = forward(x);
-    const double tol = 1e-15 * std::sqrt(static_cast<double>(n())) * std::max(1, fft->getBitCount()) *
-                       maxAbs(expected);
+    const double tol = 1e-15 * std::sqrt(static_cast<double>(n())) * std::max(1, fft->getBitCount()) * maxAbs(expected);
     for (std::size_t k = 0; k < size(); ++k) EXPECT_NEAR(f[k], expected[k], tol) << "slot " << k;
 }
 
@@ -211,8 +206,7 @@ TEST_P(RealFftCase, InverseMatchesDefiningSum) {
     const std::vector<double> f = randomSequence(n(), 91u + static_cast<unsigned>(n()));
     const std::vector<double> expected = naiveInverse(f);
     const std::vector<double> x = inverse(f);
-    const double tol = 1e-15 * std::sqrt(static_cast<double>(n())) * std::max(1, fft->getBitCount()) *
-                       maxAbs(expected);
+    const double tol = 1e-15 * std::sqrt(static_cast<double>(n())) * std::max(1, fft->getBitCount()) * maxAbs(expected);
     for (std::size_t i = 0; i < size(); ++i) EXPECT_NEAR(x[i], expected[i], tol) << "value " << i;
 }
 
@@ -342,7 +336,7 @@ TEST(RealFftTables, CosineTableOf2048) {
     const double pi = 4.0 * std::atan(1.0);
     EXPECT_EQ(table[0], 1.0);
     EXPECT_EQ(table[2], std::cos(2.0 * pi / 8.0));
-    EXPECT_EQ(table[508], 1.0);                           // first of d = 512
+    EXPECT_EQ(table[508], 1.0);                             // first of d = 512
     EXPECT_EQ(table[1019], std::cos(511.0 * pi / 1024.0));  // last entry
 }
 

@@ -128,9 +128,7 @@ TEST_F(Canvas, LineCoversItsPixelsWithoutTheEndPoint) {
     EXPECT_EQ(inkBox(pixels(), kBack), CRect(1, 1, 5, 2));
 }
 
-TEST(Text, EmbeddedFontIsAvailable) {
-    EXPECT_TRUE(TextRenderer::instance().isAvailable());
-}
+TEST(Text, EmbeddedFontIsAvailable) { EXPECT_TRUE(TextRenderer::instance().isAvailable()); }
 
 TEST(Text, IsCentredInItsRectangleAndClippedToIt) {
     COffscreenContext* context = new COffscreenContext(nullptr, 60, 30, kBlackCColor);
@@ -163,9 +161,7 @@ TEST(Text, TableHoldsEveryStandardSizeAndOthersBorrowTheNearest) {
     TextRenderer& text = TextRenderer::instance();
     for (int32_t id = kSystemFont; id < kNumStandardFonts; ++id)
         EXPECT_TRUE(text.hasPixelSize(fontPixelSize(static_cast<CFont>(id)))) << "font " << id;
-    const struct {
-        int32_t asked, drawn;
-    } kSizes[] = {{15, 14}, {16, 14}, {17, 18}, {40, 18}, {1, 9}};
+    const struct { int32_t asked, drawn; } kSizes[] = {{15, 14}, {16, 14}, {17, 18}, {40, 18}, {1, 9}};
     for (const auto& c : kSizes) {
         EXPECT_FALSE(text.hasPixelSize(c.asked)) << c.asked;
         EXPECT_EQ(text.stringWidth("Tarvelo 0.5 dB", c.asked), text.stringWidth("Tarvelo 0.5 dB", c.drawn)) << c.asked;

@@ -100,9 +100,7 @@ void registerBitmap(int id, std::vector<unsigned char> bytes) {
     stored.resource = VSTGUI::BitmapResource{id, stored.bytes.data(), stored.bytes.size()};
 }
 
-void clearBitmaps() {
-    table().clear();
-}
+void clearBitmaps() { table().clear(); }
 
 }  // namespace tvlm_test
 

@@ -40,9 +40,7 @@ int hostErrorHandler(Display*, XErrorEvent*) {
     return 0;
 }
 
-void formatValue(float value, char* text) {
-    std::snprintf(text, 256, "%.1f", static_cast<double>(value));
-}
+void formatValue(float value, char* text) { std::snprintf(text, 256, "%.1f", static_cast<double>(value)); }
 
 // The views both the X11 frame and its headless twin show.
 struct Scene {
@@ -87,9 +85,7 @@ bool waitFor(const std::function<bool()>& done, CFrame* frame, std::chrono::mill
     return false;
 }
 
-bool run(const std::string& command) {
-    return std::system(command.c_str()) == 0;
-}
+bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
 class X11Frame : public ::testing::Test {
 protected:
@@ -213,9 +209,8 @@ TEST_F(X11Frame, ParentWithAnAlphaVisualGetsTheSamePicture) {
     attributes.colormap = XCreateColormap(host, DefaultRootWindow(host), info.visual, AllocNone);
     attributes.border_pixel = 0;
     attributes.background_pixel = 0;
-    const Window argbParent =
-        XCreateWindow(host, DefaultRootWindow(host), 0, 0, 200, 220, 0, 32, InputOutput, info.visual,
-                      CWColormap | CWBorderPixel | CWBackPixel, &attributes);
+    const Window argbParent = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 200, 220, 0, 32, InputOutput,
+                                            info.visual, CWColormap | CWBorderPixel | CWBackPixel, &attributes);
     XMapWindow(host, argbParent);
     XSync(host, False);
     const Window defaultParent = parent;
@@ -409,8 +404,8 @@ TEST_F(X11Frame, UncoveredWindowShowsItsPictureAgainWithoutRepainting) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = WhitePixel(host, DefaultScreen(host));
-    const Window cover = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 300, 300, 0, CopyFromParent,
-                                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+    const Window cover = XCreateWindow(host, DefaultRootWindow(host), 0, 0, 300, 300, 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
     XMapRaised(host, cover);
     XSync(host, False);
     waitFor([] { return false; }, frame, 100ms);
@@ -478,13 +473,14 @@ TEST_P(X11Server, WindowShowsTheHeadlessPicture) {
     EXPECT_EQ(shot.pixel(100, 20) & 0xFFFFFFu, 0x0000FFu);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    X11Frame, X11Server,
-    ::testing::Values(ServerCase{"Depth24SharedMemory", {24, true, false}, true, 0},
-                      ServerCase{"Depth16", {16, true, false}, true, 8},
-                      ServerCase{"NoSharedMemoryExtension", {24, false, false}, false, 0},
-                      ServerCase{"SegmentOutOfTheServersReach", {24, true, true}, false, 0}),
-    [](const ::testing::TestParamInfo<ServerCase>& serverCase) { return std::string(serverCase.param.name); });
+INSTANTIATE_TEST_SUITE_P(X11Frame, X11Server,
+                         ::testing::Values(ServerCase{"Depth24SharedMemory", {24, true, false}, true, 0},
+                                           ServerCase{"Depth16", {16, true, false}, true, 8},
+                                           ServerCase{"NoSharedMemoryExtension", {24, false, false}, false, 0},
+                                           ServerCase{"SegmentOutOfTheServersReach", {24, true, true}, false, 0}),
+                         [](const ::testing::TestParamInfo<ServerCase>& serverCase) {
+                             return std::string(serverCase.param.name);
+                         });
 
 // Only what changed goes to the server: a small change sends a small rectangle, drawing the same
 // picture again sends nothing.
@@ -534,12 +530,8 @@ TEST_P(X11Hiding, NothingIsSentWhileHiddenAndTheLatestPictureShowsAgain) {
     Window cover = 0;
     auto hide = [&] {
         switch (GetParam()) {
-            case Hiding::ParentUnmapped:
-                XUnmapWindow(host, parent);
-                break;
-            case Hiding::GrandparentUnmapped:
-                XUnmapWindow(host, top);
-                break;
+            case Hiding::ParentUnmapped: XUnmapWindow(host, parent); break;
+            case Hiding::GrandparentUnmapped: XUnmapWindow(host, top); break;
             case Hiding::FullyCovered: {
                 XSetWindowAttributes attributes{};
                 attributes.override_redirect = True;
@@ -588,19 +580,17 @@ INSTANTIATE_TEST_SUITE_P(X11Frame, X11Hiding,
                          ::testing::Values(Hiding::ParentUnmapped, Hiding::GrandparentUnmapped, Hiding::FullyCovered),
                          [](const ::testing::TestParamInfo<Hiding>& hiding) {
                              switch (hiding.param) {
-                                 case Hiding::ParentUnmapped:
-                                     return std::string("ParentUnmapped");
-                                 case Hiding::GrandparentUnmapped:
-                                     return std::string("GrandparentUnmapped");
-                                 default:
-                                     return std::string("FullyCovered");
+                                 case Hiding::ParentUnmapped: return std::string("ParentUnmapped");
+                                 case Hiding::GrandparentUnmapped: return std::string("GrandparentUnmapped");
+                                 default: return std::string("FullyCovered");
                              }
                          });
 
 // No fixed number of windows: each editor window has its own connection and its own trap entry.
 TEST_F(X11Frame, FortyWindowsAtOnceAreAllReal) {
     std::vector<CFrame*> frames;
-    for (int i = 0; i < 40; ++i) frames.push_back(new CFrame(CRect(0, 0, 20, 20), reinterpret_cast<void*>(parent), nullptr));
+    for (int i = 0; i < 40; ++i)
+        frames.push_back(new CFrame(CRect(0, 0, 20, 20), reinterpret_cast<void*>(parent), nullptr));
     int headless = 0;
     for (CFrame* f : frames) headless += f->isHeadless() ? 1 : 0;
     for (CFrame* f : frames) f->forget();

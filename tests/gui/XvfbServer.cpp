@@ -33,13 +33,9 @@ std::string findInPath(const char* tool) {
 
 }  // namespace
 
-bool XvfbServer::installed() {
-    return !findInPath("Xvfb").empty();
-}
+bool XvfbServer::installed() { return !findInPath("Xvfb").empty(); }
 
-bool XvfbServer::toolInstalled(const char* tool) {
-    return !findInPath(tool).empty();
-}
+bool XvfbServer::toolInstalled(const char* tool) { return !findInPath(tool).empty(); }
 
 XvfbServer::XvfbServer(const XvfbOptions& options) {
     const std::string program = findInPath("Xvfb");

@@ -9,8 +9,8 @@
 namespace tvlm_test {
 
 struct XvfbOptions {
-    int depth = 24;             // of the root window: 16, 24 or 32 bits per pixel TrueColor
-    bool sharedMemory = true;   // false: the server offers no MIT-SHM extension
+    int depth = 24;                // of the root window: 16, 24 or 32 bits per pixel TrueColor
+    bool sharedMemory = true;      // false: the server offers no MIT-SHM extension
     bool ownIpcNamespace = false;  // true: the server cannot reach our shared memory, as a remote one
 };
 

@@ -40,7 +40,8 @@ bool readXwd(const std::string& path, VSTGUI::PixelSurface& out) {
     const uint32_t bytesPerLine = be32(b, 48);
     const uint32_t redMask = be32(b, 56), greenMask = be32(b, 60), blueMask = be32(b, 64);
     const uint32_t colours = be32(b, 76);
-    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16) || width <= 0 || height <= 0) return false;
+    if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24 && bitsPerPixel != 16) || width <= 0 || height <= 0)
+        return false;
     const std::size_t start = headerSize + static_cast<std::size_t>(colours) * 12;
     if (start + static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height) > b.size()) return false;
     out.resize(width, height);

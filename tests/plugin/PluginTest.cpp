@@ -87,7 +87,8 @@ TEST_F(PluginFixture, MainsChangedSuspendsOrResets) {
     const struct {
         VstIntPtr value;
         Log calls;
-    } cases[] = {{0, {"engine clearReadings"}}, {1, {"engine reset"}}, {0, {"engine clearReadings"}}, {-1, {"engine reset"}}};
+    } cases[] = {
+        {0, {"engine clearReadings"}}, {1, {"engine reset"}}, {0, {"engine clearReadings"}}, {-1, {"engine reset"}}};
     for (const auto& c : cases) {
         dispatch(effMainsChanged, 0, c.value);
         EXPECT_EQ(since(), c.calls) << "mains " << c.value;
@@ -109,11 +110,11 @@ TEST_F(PluginFixture, DisplayTexts) {
         float value;
         const char* text;  // null: nothing written
     } cases[] = {
-        {kParamCalibration, 0.0f, "Off"}, {kParamCalibration, 2.7f, "R"},   {kParamCalibration, 3.0f, "L/R"},
+        {kParamCalibration, 0.0f, "Off"},  {kParamCalibration, 2.7f, "R"},     {kParamCalibration, 3.0f, "L/R"},
         {kParamCalibration, -0.5f, "Off"}, {kParamCalibration, 4.0f, nullptr}, {kParamCalibration, -1.0f, nullptr},
-        {kParamOvers, 0.0f, "1"},         {kParamOvers, 8.0f, "9"},          {kParamOvers, 9.0f, "OS"},
-        {kParamOvers, 10.0f, nullptr},    {kParamKxx, 3.0f, "3.0"},          {kParamKxx, 1.0f, "1.0"},
-        {kParamNoiseType, 1.0f, "1.0"},   {kParamMethod, 2.0f, "2.0"},
+        {kParamOvers, 0.0f, "1"},          {kParamOvers, 8.0f, "9"},           {kParamOvers, 9.0f, "OS"},
+        {kParamOvers, 10.0f, nullptr},     {kParamKxx, 3.0f, "3.0"},           {kParamKxx, 1.0f, "1.0"},
+        {kParamNoiseType, 1.0f, "1.0"},    {kParamMethod, 2.0f, "2.0"},
     };
     for (const auto& c : cases) {
         plugin->applyParameter(c.index, c.value);
@@ -156,7 +157,8 @@ TEST_F(PluginFixture, HostTextsStayWithinTheirBounds) {
         EXPECT_STREQ(exact.data(), c.text);
         std::vector<char> larger(c.bound + 16, '#');
         dispatch(c.opcode, c.index, 0, larger.data());
-        EXPECT_EQ(std::string(larger.begin() + static_cast<std::ptrdiff_t>(c.bound), larger.end()), std::string(16, '#'));
+        EXPECT_EQ(std::string(larger.begin() + static_cast<std::ptrdiff_t>(c.bound), larger.end()),
+                  std::string(16, '#'));
     }
     EXPECT_EQ(APlugin::kParamNameBytes, 16u);
 }

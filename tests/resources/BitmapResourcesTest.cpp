@@ -20,8 +20,8 @@ BmpImage load(int id) {
     const VSTGUI::BitmapResource* res = VSTGUI::findBitmapResource(id);
     if (!res) throw std::runtime_error("no bitmap " + std::to_string(id));
     std::string why;
-    auto img = res->packedDib ? BmpImage::parseDib(res->data, res->size, why)
-                              : BmpImage::parse(res->data, res->size, why);
+    auto img =
+        res->packedDib ? BmpImage::parseDib(res->data, res->size, why) : BmpImage::parse(res->data, res->size, why);
     if (!img) throw std::runtime_error("bitmap " + std::to_string(id) + ": " + why);
     return *img;
 }
@@ -70,7 +70,7 @@ struct Layout {
 };
 
 const Layout kLayouts[] = {
-    {128, 157, 645, 1}, {129, 29, 23, 1},  {130, 25, 16, 2},  {131, 25, 16, 2},  {132, 25, 16, 2},
+    {128, 157, 645, 1}, {129, 29, 23, 1},   {130, 25, 16, 2},   {131, 25, 16, 2},   {132, 25, 16, 2},
     {133, 27, 14, 2},   {134, 157, 645, 1}, {135, 157, 645, 1}, {136, 157, 645, 1}, {137, 157, 645, 1},
     {138, 11, 502, 1},  {139, 11, 502, 1},  {140, 11, 502, 1},  {141, 11, 502, 1},  {142, 5, 9, 1},
     {143, 157, 645, 1}, {144, 11, 502, 1},  {145, 11, 502, 1},  {146, 11, 502, 1},  {147, 11, 502, 1},
@@ -200,8 +200,8 @@ INSTANTIATE_TEST_SUITE_P(Scales, Bar, ::testing::ValuesIn(kBars),
 struct ScaleCase {
     int background;
     ScaleOrder::Scale scale;
-    double reference;   // dBFS that reads 0
-    double top;         // highest mark in scale units (full scale)
+    double reference;  // dBFS that reads 0
+    double top;        // highest mark in scale units (full scale)
     std::vector<double> required;
 };
 
@@ -214,13 +214,26 @@ int windowRow(const ScaleCase& s, double value) {
 }
 
 const ScaleCase kScaleCases[] = {
-    {kScaleBitmaps[ScaleOrder::kPlain].background, ScaleOrder::kPlain, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
+    {kScaleBitmaps[ScaleOrder::kPlain].background,
+     ScaleOrder::kPlain,
+     0,
+     0,
+     {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
     {kBitmapWindow, ScaleOrder::kPlain, 0, 0, {0, -2, -4, -6, -10, -20, -30, -40, -50, -60}},
-    {kScaleBitmaps[ScaleOrder::kK20].background, ScaleOrder::kK20, -20, 20,
+    {kScaleBitmaps[ScaleOrder::kK20].background,
+     ScaleOrder::kK20,
+     -20,
+     20,
      {20, 12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
-    {kScaleBitmaps[ScaleOrder::kK14].background, ScaleOrder::kK14, -14, 14,
+    {kScaleBitmaps[ScaleOrder::kK14].background,
+     ScaleOrder::kK14,
+     -14,
+     14,
      {14, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
-    {kScaleBitmaps[ScaleOrder::kK12].background, ScaleOrder::kK12, -12, 12,
+    {kScaleBitmaps[ScaleOrder::kK12].background,
+     ScaleOrder::kK12,
+     -12,
+     12,
      {12, 8, 4, 0, -4, -8, -12, -20, -30, -40, -50, -60}},
 };
 

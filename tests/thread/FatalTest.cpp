@@ -158,7 +158,8 @@ TEST(FatalMisuseUncreated, MutexStillRefusesASecondLock) {
             mutex.Lock();
         },
         testing::ExitedWithCode(kFatalExitStatus),
-        testing::Eq(std::string("Fatal exception CMutexClass::Lock\nthe same thread can not acquire a mutex twice!\n")));
+        testing::Eq(
+            std::string("Fatal exception CMutexClass::Lock\nthe same thread can not acquire a mutex twice!\n")));
 }
 
 }  // namespace

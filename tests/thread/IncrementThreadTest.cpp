@@ -141,13 +141,16 @@ TEST_P(CIncrementThreadMisuse, FromInsideTheRefreshIsFatal) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, CIncrementThreadMisuse,
     testing::Values(
-        RefreshMisuse{"StartWithEditor", [](CIncrementThread& worker, RecordingEditor& owner) { worker.StartWithEditor(&owner); },
+        RefreshMisuse{"StartWithEditor",
+                      [](CIncrementThread& worker, RecordingEditor& owner) { worker.StartWithEditor(&owner); },
                       "Fatal exception CThread::Start\nit is illegal for a thread to attempt to start itself!\n"},
-        RefreshMisuse{"Stop", [](CIncrementThread& worker, RecordingEditor&) { worker.Stop(); },
-                      "Fatal exception CThread::Stop\nit is illegal for a thread to attempt to signal itself to stop!\n"},
-        RefreshMisuse{"SetThreadType",
-                      [](CIncrementThread& worker, RecordingEditor&) { worker.SetThreadType(ThreadType::Interval, 10); },
-                      "Fatal exception CThread::SetThreadType\nit is illegal for a thread to change its own type!\n"}),
+        RefreshMisuse{
+            "Stop", [](CIncrementThread& worker, RecordingEditor&) { worker.Stop(); },
+            "Fatal exception CThread::Stop\nit is illegal for a thread to attempt to signal itself to stop!\n"},
+        RefreshMisuse{
+            "SetThreadType",
+            [](CIncrementThread& worker, RecordingEditor&) { worker.SetThreadType(ThreadType::Interval, 10); },
+            "Fatal exception CThread::SetThreadType\nit is illegal for a thread to change its own type!\n"}),
     [](const testing::TestParamInfo<RefreshMisuse>& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -134,14 +134,16 @@ TEST(KernelFailures, InjectedCreationFailureLeavesItsErrorAndSuccessLeavesErrnoA
         auto create = [&] {
             Kernel::ThreadId id = 7;
             switch (c.kind) {
-            case KernelObjectKind::Thread: {
-                Kernel::Handle thread = Kernel::createThread(0, doNothing, nullptr, &id);
-                if (thread) EXPECT_NE(id, 0u);
-                else EXPECT_EQ(id, 0u);
-                return thread;
-            }
-            case KernelObjectKind::Event: return Kernel::createEvent();
-            case KernelObjectKind::Mutex: return Kernel::createMutex();
+                case KernelObjectKind::Thread: {
+                    Kernel::Handle thread = Kernel::createThread(0, doNothing, nullptr, &id);
+                    if (thread)
+                        EXPECT_NE(id, 0u);
+                    else
+                        EXPECT_EQ(id, 0u);
+                    return thread;
+                }
+                case KernelObjectKind::Event: return Kernel::createEvent();
+                case KernelObjectKind::Mutex: return Kernel::createMutex();
             }
             return static_cast<Kernel::Handle>(nullptr);
         };

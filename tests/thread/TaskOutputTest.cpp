@@ -16,8 +16,7 @@ public:
 };
 
 const std::string taskWarning = "Warning CThread::OnTask:\n\tOnTask() called for a non-event driven thread!\n";
-const std::string argumentWarning =
-    "Warning CThread::OnTask:\n\tOnTask(LPVOID) called for a non-homogeneous thread!\n";
+const std::string argumentWarning = "Warning CThread::OnTask:\n\tOnTask(LPVOID) called for a non-homogeneous thread!\n";
 
 struct DefaultTaskCase {
     ThreadType type;

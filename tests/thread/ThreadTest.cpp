@@ -266,10 +266,10 @@ INSTANTIATE_TEST_SUITE_P(Types, StopBeforeRunning,
                          testing::Values(ThreadType::Interval, ThreadType::Triggered, ThreadType::Homogeneous),
                          [](const testing::TestParamInfo<ThreadType>& param) {
                              switch (param.param) {
-                             case ThreadType::Interval: return std::string("Interval");
-                             case ThreadType::Triggered: return std::string("Triggered");
-                             case ThreadType::Homogeneous: return std::string("Homogeneous");
-                             case ThreadType::Unset: break;
+                                 case ThreadType::Interval: return std::string("Interval");
+                                 case ThreadType::Triggered: return std::string("Triggered");
+                                 case ThreadType::Homogeneous: return std::string("Homogeneous");
+                                 case ThreadType::Unset: break;
                              }
                              return std::string("Unset");
                          });
@@ -302,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
         CreationFailure{"Mutex", {0, ENOMEM}, std::string("mutex creation failed: ") + std::strerror(ENOMEM) + "\n"},
         CreationFailure{"Event", {EAGAIN, 0}, std::string("event creation failed: ") + std::strerror(EAGAIN) + "\n"},
         // Checked in order, first failure only.
-        CreationFailure{"Both", {EAGAIN, ENOMEM}, std::string("mutex creation failed: ") + std::strerror(ENOMEM) + "\n"}),
+        CreationFailure{
+            "Both", {EAGAIN, ENOMEM}, std::string("mutex creation failed: ") + std::strerror(ENOMEM) + "\n"}),
     [](const testing::TestParamInfo<CreationFailure>& param) { return std::string(param.param.name); });
 
 TEST(CThreadCreationFailure, FailedStartIsReportedAndTheNextStartTriesAgain) {

@@ -74,7 +74,9 @@ protected:
         return effect.dispatch(effSetChunk, isPreset, static_cast<VstIntPtr>(bytes.size()), bytes.data());
     }
     static std::string name(HostedEffect& effect) { return effect.text(effGetProgramName).value_or("(none)"); }
-    static void rename(HostedEffect& effect, std::string text) { effect.dispatch(effSetProgramName, 0, 0, text.data()); }
+    static void rename(HostedEffect& effect, std::string text) {
+        effect.dispatch(effSetProgramName, 0, 0, text.data());
+    }
     static void expectState(HostedEffect& effect, const State& s, const char* when) {
         for (VstInt32 i = 0; i < 6; ++i) EXPECT_EQ(effect.getParameter(i), s.values[i]) << when << ", parameter " << i;
         EXPECT_EQ(name(effect), s.name) << when;
@@ -145,35 +147,33 @@ TEST_P(BadChunk, ChangesNothingAndAnswersZero) {
     expectState(*fx, before, GetParam().what);
 }
 
-Bytes foreignProgram() {
-    return programFile(State{{0, 2, 0, 2, 0, 1}, "Other"}, "Othr");
-}
+Bytes foreignProgram() { return programFile(State{{0, 2, 0, 2, 0, 1}, "Other"}, "Othr"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BadChunk,
-    ::testing::Values(
-        BadCase{"Empty", [](Bytes& b) { b.clear(); }},
-        BadCase{"OneByte", [](Bytes& b) { b.resize(1); }},
-        BadCase{"HeaderCut", [](Bytes& b) { b.resize(55); }},
-        BadCase{"HeaderOnly", [](Bytes& b) { b.resize(56); }},
-        BadCase{"LastValueCut", [](Bytes& b) { b.resize(79); }},
-        BadCase{"TrailingByte", [](Bytes& b) { b.push_back(0); }},
-        BadCase{"SizeFieldWrong", [](Bytes& b) { setWord(b, 4, 76); }},
-        BadCase{"NotCcnK", [](Bytes& b) { b[3] = 'L'; }},
-        BadCase{"OpaqueChunkKind", [](Bytes& b) { setWord(b, 8, fourCC("FPCh")); }},
-        BadCase{"BankKind", [](Bytes& b) { setWord(b, 8, fourCC("FxBk")); }},
-        BadCase{"FormatVersion2", [](Bytes& b) { setWord(b, 12, 2); }},
-        BadCase{"ForeignId", [](Bytes& b) { b = foreignProgram(); }},
-        BadCase{"FiveParameters", [](Bytes& b) { setWord(b, 24, 5); }},
-        BadCase{"SevenParameters", [](Bytes& b) { setWord(b, 24, 7); }},
-        BadCase{"KxxOutOfRange", [](Bytes& b) { setWord(b, 56 + 8, bitsOf(4.0f)); }},
-        BadCase{"OversPastOS", [](Bytes& b) { setWord(b, 56 + 4, bitsOf(10.0f)); }},
-        BadCase{"HalfwayMethod", [](Bytes& b) { setWord(b, 56 + 12, bitsOf(1.5f)); }},
-        BadCase{"NegativeCalibration", [](Bytes& b) { setWord(b, 56, bitsOf(-1.0f)); }},
-        BadCase{"NaNPeakhold", [](Bytes& b) { setWord(b, 56 + 16, bitsOf(std::numeric_limits<float>::quiet_NaN())); }},
-        BadCase{"InfiniteNoiseType", [](Bytes& b) { setWord(b, 56 + 20, bitsOf(std::numeric_limits<float>::infinity())); }},
-        BadCase{"FlippedExponentBit", [](Bytes& b) { b[56 + 8] ^= 0x40; }},
-        BadCase{"Junk", [](Bytes& b) { b.assign(256, 0x7F); }}),
+    ::testing::Values(BadCase{"Empty", [](Bytes& b) { b.clear(); }}, BadCase{"OneByte", [](Bytes& b) { b.resize(1); }},
+                      BadCase{"HeaderCut", [](Bytes& b) { b.resize(55); }},
+                      BadCase{"HeaderOnly", [](Bytes& b) { b.resize(56); }},
+                      BadCase{"LastValueCut", [](Bytes& b) { b.resize(79); }},
+                      BadCase{"TrailingByte", [](Bytes& b) { b.push_back(0); }},
+                      BadCase{"SizeFieldWrong", [](Bytes& b) { setWord(b, 4, 76); }},
+                      BadCase{"NotCcnK", [](Bytes& b) { b[3] = 'L'; }},
+                      BadCase{"OpaqueChunkKind", [](Bytes& b) { setWord(b, 8, fourCC("FPCh")); }},
+                      BadCase{"BankKind", [](Bytes& b) { setWord(b, 8, fourCC("FxBk")); }},
+                      BadCase{"FormatVersion2", [](Bytes& b) { setWord(b, 12, 2); }},
+                      BadCase{"ForeignId", [](Bytes& b) { b = foreignProgram(); }},
+                      BadCase{"FiveParameters", [](Bytes& b) { setWord(b, 24, 5); }},
+                      BadCase{"SevenParameters", [](Bytes& b) { setWord(b, 24, 7); }},
+                      BadCase{"KxxOutOfRange", [](Bytes& b) { setWord(b, 56 + 8, bitsOf(4.0f)); }},
+                      BadCase{"OversPastOS", [](Bytes& b) { setWord(b, 56 + 4, bitsOf(10.0f)); }},
+                      BadCase{"HalfwayMethod", [](Bytes& b) { setWord(b, 56 + 12, bitsOf(1.5f)); }},
+                      BadCase{"NegativeCalibration", [](Bytes& b) { setWord(b, 56, bitsOf(-1.0f)); }},
+                      BadCase{"NaNPeakhold",
+                              [](Bytes& b) { setWord(b, 56 + 16, bitsOf(std::numeric_limits<float>::quiet_NaN())); }},
+                      BadCase{"InfiniteNoiseType",
+                              [](Bytes& b) { setWord(b, 56 + 20, bitsOf(std::numeric_limits<float>::infinity())); }},
+                      BadCase{"FlippedExponentBit", [](Bytes& b) { b[56 + 8] ^= 0x40; }},
+                      BadCase{"Junk", [](Bytes& b) { b.assign(256, 0x7F); }}),
     [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(Chunk, NoDataOrAnImpossibleSizeAnswersZero) {

@@ -360,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(EditorHost, DeadConnection,
                          ::testing::Values(ConnectionDeath::ServerKilled, ConnectionDeath::ClientKilled),
                          [](const ::testing::TestParamInfo<ConnectionDeath>& death) {
                              return std::string(death.param == ConnectionDeath::ServerKilled ? "ServerKilled"
-                                                                                            : "ClientKilled");
+                                                                                             : "ClientKilled");
                          });
 
 // A 16-bit display (5-6-5 TrueColor) gets a window with the picture in it, as 24-bit ones do.

@@ -21,7 +21,7 @@ struct ParameterCase {
 // The values a host can reach: the defaults, applied by the effect itself when it is made, and
 // re-applied by selecting the one program.
 const ParameterCase kDefaults[] = {
-    {0, "Calibration", 0.0f, "Off"}, {1, "Overs", 2.0f, "3"},    {2, "Kxx", 0.0f, "0.0"},
+    {0, "Calibration", 0.0f, "Off"}, {1, "Overs", 2.0f, "3"},      {2, "Kxx", 0.0f, "0.0"},
     {3, "Method", 2.0f, "2.0"},      {4, "Peakhold", 0.0f, "0.0"}, {5, "Noise Type", 1.0f, "1.0"},
 };
 

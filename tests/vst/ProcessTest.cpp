@@ -24,8 +24,8 @@ constexpr float kUnwritten = 12345.0f;
 
 // Feeds `signal` in blocks of `block` frames and describes the first sample that changed, or
 // returns an empty text when all passed.
-std::string runThrough(HostedEffect& fx, const float* left, const float* right, std::size_t frames,
-                       std::size_t block, bool inPlace) {
+std::string runThrough(HostedEffect& fx, const float* left, const float* right, std::size_t frames, std::size_t block,
+                       bool inPlace) {
     std::vector<float> inL(block), inR(block), outL(block), outR(block);
     float* inputs[2] = {inL.data(), inR.data()};
     float* outputs[2] = {outL.data(), outR.data()};
@@ -85,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(Blocks, PassThrough,
                                            BlockCase{512, true}, BlockCase{513, true}, BlockCase{1024, false},
                                            BlockCase{4096, true}, BlockCase{8192, false}),
                          [](const auto& testInfo) {
-                             return std::to_string(testInfo.param.frames) + (testInfo.param.inPlace ? "InPlace" : "OutOfPlace");
+                             return std::to_string(testInfo.param.frames) +
+                                    (testInfo.param.inPlace ? "InPlace" : "OutOfPlace");
                          });
 
 class Processing : public EffectFixture {};

@@ -54,17 +54,16 @@ TEST_P(ProgramRename, ReadsBack) {
     EXPECT_EQ(currentName(), c.reads);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, ProgramRename,
-    ::testing::Values(RenameCase{"Default", "Default", "Default 1"},
-                      RenameCase{"DefaultPrefix", "Defaults", "Defaults"},
-                      RenameCase{"LowerDefault", "default", "default"},
-                      RenameCase{"Plain", "Mastering K14", "Mastering K14"},
-                      RenameCase{"Empty", "", ""},
-                      RenameCase{"Exactly23", std::string(23, 'n'), std::string(23, 'n')},
-                      RenameCase{"Exactly24Cut", std::string(24, 'n'), std::string(23, 'n')},
-                      RenameCase{"VeryLongCut", std::string(4000, 'q'), std::string(23, 'q')}),
-    [](const auto& testInfo) { return std::string(testInfo.param.what); });
+INSTANTIATE_TEST_SUITE_P(Names, ProgramRename,
+                         ::testing::Values(RenameCase{"Default", "Default", "Default 1"},
+                                           RenameCase{"DefaultPrefix", "Defaults", "Defaults"},
+                                           RenameCase{"LowerDefault", "default", "default"},
+                                           RenameCase{"Plain", "Mastering K14", "Mastering K14"},
+                                           RenameCase{"Empty", "", ""},
+                                           RenameCase{"Exactly23", std::string(23, 'n'), std::string(23, 'n')},
+                                           RenameCase{"Exactly24Cut", std::string(24, 'n'), std::string(23, 'n')},
+                                           RenameCase{"VeryLongCut", std::string(4000, 'q'), std::string(23, 'q')}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.what); });
 
 TEST_F(Program, IndexedNameFollowsRenameButWithoutNumber) {
     rename("Default");

@@ -40,8 +40,8 @@ TEST_F(Robustness, KeyRequestsWithAnyModifierFloat) {
         if (open) {
             ASSERT_EQ(fx->dispatch(effEditOpen, 0, 0, nullptr), 1);
         }
-        for (float opt : {3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN(),
-                          std::numeric_limits<float>::infinity(), 1.0f}) {
+        for (float opt :
+             {3e38f, -3e38f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1.0f}) {
             EXPECT_EQ(fx->dispatch(effEditKeyDown, 'k', 1, nullptr, opt), 0) << opt;
             EXPECT_EQ(fx->dispatch(effEditKeyUp, 'k', 1, nullptr, opt), 0) << opt;
         }
@@ -53,8 +53,14 @@ TEST_F(Robustness, CanDoAnswers) {
     const struct {
         const char* text;
         VstIntPtr answer;
-    } cases[] = {{"receiveVstEvents", -1}, {"receiveVstMidiEvent", -1}, {"sendVstEvents", -1}, {"bypass", -1},
-                 {"2in2out", 1}, {"plugAsChannelInsert", 1}, {"", 0}, {"somethingNew", 0}};
+    } cases[] = {{"receiveVstEvents", -1},
+                 {"receiveVstMidiEvent", -1},
+                 {"sendVstEvents", -1},
+                 {"bypass", -1},
+                 {"2in2out", 1},
+                 {"plugAsChannelInsert", 1},
+                 {"", 0},
+                 {"somethingNew", 0}};
     for (const auto& c : cases) {
         std::vector<char> text(c.text, c.text + std::strlen(c.text) + 1);
         EXPECT_EQ(fx->dispatch(effCanDo, 0, 0, text.data()), c.answer) << c.text;

@@ -69,7 +69,7 @@ TEST(WindowsModule, NeedsOnlyWindowsOwnDlls) {
     ASSERT_NE(module, nullptr);
     const IMAGE_DATA_DIRECTORY& dir = ntHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     ASSERT_NE(dir.VirtualAddress, 0u);
-    const std::set<std::string> system{"kernel32.dll", "user32.dll", "gdi32.dll",   "advapi32.dll",
+    const std::set<std::string> system{"kernel32.dll", "user32.dll",   "gdi32.dll",  "advapi32.dll",
                                        "shell32.dll",  "comdlg32.dll", "msvcrt.dll", "ole32.dll"};
     std::vector<std::string> imported;
     for (const auto* d = at<IMAGE_IMPORT_DESCRIPTOR>(module, dir.VirtualAddress); d->Name != 0; ++d)

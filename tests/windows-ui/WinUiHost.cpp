@@ -150,7 +150,8 @@ void run(const std::string& line) {
         int index = 0;
         words >> index;
         char text[64];
-        std::snprintf(text, sizeof text, "value %g", static_cast<double>(host.effect->getParameter(host.effect, index)));
+        std::snprintf(text, sizeof text, "value %g",
+                      static_cast<double>(host.effect->getParameter(host.effect, index)));
         answer(text);
     } else if (command == "audio") {
         std::string mode;
@@ -259,8 +260,7 @@ LRESULT CALLBACK hostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             FillRect(reinterpret_cast<HDC>(wParam), &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
             return 1;
         }
-        default:
-            return DefWindowProcW(window, message, wParam, lParam);
+        default: return DefWindowProcW(window, message, wParam, lParam);
     }
 }
 

@@ -16,8 +16,8 @@ public:
     static constexpr VstIntPtr kProductVersion = 1;
 
     // The callback handed to the entry point; may be called from any thread.
-    static VstIntPtr TVLM_VST_CALL answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                          void* ptr, float opt);
+    static VstIntPtr TVLM_VST_CALL answer(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                          float opt);
 
     // How often each request arrived since the last clear (requests past the table count as the last).
     static int requestCount(VstInt32 opcode);

@@ -18,8 +18,7 @@ public:
     AEffect* record() const { return effect; }
     bool isValid() const { return effect && effect->magic == kEffectMagic; }
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                       float opt = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f);
 
     // A text request answered into a host-sized, zeroed buffer; nullopt when the effect answered 0
     // to a request that reports success.

@@ -23,13 +23,14 @@ namespace {
 constexpr double kSeconds = 2.0;
 
 void usage(const char* program) {
-    std::printf("usage: %s [--module PATH]\n\n"
-                "Loads a VST 2.4 effect module, prints its identity, parameters and program, feeds it\n"
-                "%.0f s of a stereo test signal in %d-frame blocks at %.0f Hz and checks that the output\n"
-                "equals the input bit for bit. Exit status 0 when everything passes.\n\n"
-                "  --module PATH   the module to load (default: %s)\n",
-                program, kSeconds, HostCallback::kBlockSize, static_cast<double>(HostCallback::kSampleRate),
-                TVLM_DEFAULT_MODULE);
+    std::printf(
+        "usage: %s [--module PATH]\n\n"
+        "Loads a VST 2.4 effect module, prints its identity, parameters and program, feeds it\n"
+        "%.0f s of a stereo test signal in %d-frame blocks at %.0f Hz and checks that the output\n"
+        "equals the input bit for bit. Exit status 0 when everything passes.\n\n"
+        "  --module PATH   the module to load (default: %s)\n",
+        program, kSeconds, HostCallback::kBlockSize, static_cast<double>(HostCallback::kSampleRate),
+        TVLM_DEFAULT_MODULE);
 }
 
 std::string fourChars(VstInt32 id) {
@@ -42,9 +43,9 @@ std::string fourChars(VstInt32 id) {
 }
 
 const char* categoryName(VstIntPtr category) {
-    static constexpr const char* kNames[] = {"unknown",    "effect",   "synth",         "analysis",
-                                             "mastering",  "spatializer", "room effects", "surround fx",
-                                             "restoration", "offline", "shell",          "generator"};
+    static constexpr const char* kNames[] = {"unknown",     "effect",      "synth",        "analysis",
+                                             "mastering",   "spatializer", "room effects", "surround fx",
+                                             "restoration", "offline",     "shell",        "generator"};
     return category >= 0 && category < static_cast<VstIntPtr>(std::size(kNames)) ? kNames[category] : "?";
 }
 
@@ -155,8 +156,8 @@ bool runSignal(HostedEffect& fx) {
     std::printf("\nProcessing\n");
     row("signal", TestSignal::description());
     char line[160];
-    std::snprintf(line, sizeof line, "%.1f s at %.0f Hz, %zu blocks of up to %zu frames, out of place", kSeconds,
-                  rate, blocks, block);
+    std::snprintf(line, sizeof line, "%.1f s at %.0f Hz, %zu blocks of up to %zu frames, out of place", kSeconds, rate,
+                  blocks, block);
     row("run", line);
     if (differing == 0) {
         std::snprintf(line, sizeof line, "equals input bit for bit (%zu samples)", 2 * frames);
@@ -164,8 +165,8 @@ bool runSignal(HostedEffect& fx) {
         return true;
     }
     std::snprintf(line, sizeof line, "%zu of %zu samples differ; first: %s channel, frame %zu, in %.9g, out %.9g",
-                  differing, 2 * frames, firstChannel == 0 ? "left" : "right", firstFrame,
-                  static_cast<double>(firstIn), static_cast<double>(firstOut));
+                  differing, 2 * frames, firstChannel == 0 ? "left" : "right", firstFrame, static_cast<double>(firstIn),
+                  static_cast<double>(firstOut));
     row("output", line);
     return false;
 }

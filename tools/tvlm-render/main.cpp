@@ -101,8 +101,9 @@ int main(int argc, char** argv) {
     long sineFrame = 0;
     const auto renderSine = [&](float* left, float* right, int frames) {
         for (int i = 0; i < frames; ++i, ++sineFrame)
-            left[i] = right[i] = static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * sineHz *
-                                                                   static_cast<double>(sineFrame) / static_cast<double>(kRate)));
+            left[i] = right[i] =
+                static_cast<float>(0.5 * std::sin(2.0 * 3.14159265358979323846 * sineHz *
+                                                  static_cast<double>(sineFrame) / static_cast<double>(kRate)));
     };
     std::thread audio([&] {
         std::vector<float> inL(kBlock), inR(kBlock), outL(kBlock), outR(kBlock);

@@ -26,13 +26,9 @@ void HeadlessWindow::pumpEvents() {
 
 void HeadlessWindow::waitForEvents(int32_t) {}
 
-int32_t HeadlessWindow::mouseButtons() {
-    return pointer.buttons;
-}
+int32_t HeadlessWindow::mouseButtons() { return pointer.buttons; }
 
-CPoint HeadlessWindow::mouseLocation() {
-    return pointer.where;
-}
+CPoint HeadlessWindow::mouseLocation() { return pointer.where; }
 
 int32_t HeadlessWindow::runPopup(PopupList& list) {
     ++popupsShown;
@@ -42,14 +38,9 @@ int32_t HeadlessWindow::runPopup(PopupList& list) {
     popupAnswers.pop_front();
     int32_t index = -1;
     switch (answer.kind) {
-        case PopupAnswer::Choice:
-            index = answer.index;
-            break;
-        case PopupAnswer::Click:
-            index = list.entryAt(answer.where - list.getAnchor());
-            break;
-        case PopupAnswer::Cancel:
-            break;
+        case PopupAnswer::Choice: index = answer.index; break;
+        case PopupAnswer::Click: index = list.entryAt(answer.where - list.getAnchor()); break;
+        case PopupAnswer::Cancel: break;
     }
     return list.isSelectable(index) ? index : -1;
 }
@@ -85,21 +76,15 @@ void HeadlessWindow::click(const CPoint& where, int32_t buttons) {
     releaseMouse(where, buttons);
 }
 
-void HeadlessWindow::scriptPointer(const CPoint& where, int32_t buttons) {
-    script.push_back({where, buttons});
-}
+void HeadlessWindow::scriptPointer(const CPoint& where, int32_t buttons) { script.push_back({where, buttons}); }
 
-void HeadlessWindow::queuePopupChoice(int32_t index) {
-    popupAnswers.push_back({PopupAnswer::Choice, index, CPoint()});
-}
+void HeadlessWindow::queuePopupChoice(int32_t index) { popupAnswers.push_back({PopupAnswer::Choice, index, CPoint()}); }
 
 void HeadlessWindow::queuePopupClick(const CPoint& framePoint) {
     popupAnswers.push_back({PopupAnswer::Click, -1, framePoint});
 }
 
-void HeadlessWindow::queuePopupCancel() {
-    popupAnswers.push_back({PopupAnswer::Cancel, -1, CPoint()});
-}
+void HeadlessWindow::queuePopupCancel() { popupAnswers.push_back({PopupAnswer::Cancel, -1, CPoint()}); }
 
 PixelSurface HeadlessWindow::snapshot() {
     std::lock_guard<std::mutex> guard(lock());

@@ -46,7 +46,8 @@ public:
     // The frame as it shows, without the invisible resize borders GetWindowRect counts.
     RECT visibleBounds(HWND window) const {
         RECT bounds{};
-        if (!query || query(window, kExtendedFrameBounds, &bounds, sizeof bounds) != S_OK) GetWindowRect(window, &bounds);
+        if (!query || query(window, kExtendedFrameBounds, &bounds, sizeof bounds) != S_OK)
+            GetWindowRect(window, &bounds);
         return bounds;
     }
 
@@ -137,9 +138,7 @@ int32_t buttonsFromWParam(WPARAM wParam) {
     return buttons;
 }
 
-CPoint pointFromLParam(LPARAM lParam) {
-    return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-}
+CPoint pointFromLParam(LPARAM lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)); }
 
 // A top-down DIB header for rows of a surface width pixels wide.
 BITMAPINFO dibHeader(int32_t width, int32_t rows) {
@@ -160,8 +159,7 @@ void transfer(HDC dc, const PixelSurface& source, CRect rect) {
     if (rect.isEmpty() || !dc) return;
     const BITMAPINFO info = dibHeader(source.width(), rect.height());
     SetDIBitsToDevice(dc, rect.left, rect.top, static_cast<DWORD>(rect.width()), static_cast<DWORD>(rect.height()),
-                      rect.left, 0, 0, static_cast<UINT>(rect.height()), source.row(rect.top), &info,
-                      DIB_RGB_COLORS);
+                      rect.left, 0, 0, static_cast<UINT>(rect.height()), source.row(rect.top), &info, DIB_RGB_COLORS);
 }
 
 bool isMouseMessage(UINT message) {
@@ -169,9 +167,7 @@ bool isMouseMessage(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
 }
 
-bool isKeyMessage(UINT message) {
-    return message >= WM_KEYFIRST && message <= WM_KEYLAST;
-}
+bool isKeyMessage(UINT message) { return message >= WM_KEYFIRST && message <= WM_KEYLAST; }
 
 // What a list window paints: the list's picture, written by the loop that runs the list.
 struct ListPicture {
@@ -188,10 +184,8 @@ LRESULT CALLBACK listWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                           reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams));
     auto* picture = reinterpret_cast<ListPicture*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
-        case WM_MOUSEACTIVATE:
-            return MA_NOACTIVATE;
-        case WM_ERASEBKGND:
-            return 1;
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+        case WM_ERASEBKGND: return 1;
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(window, &paint);
@@ -203,11 +197,8 @@ LRESULT CALLBACK listWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             EndPaint(window, &paint);
             return 0;
         }
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            break;
-        default:
-            break;
+        case WM_NCDESTROY: SetWindowLongPtrW(window, GWLP_USERDATA, 0); break;
+        default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
@@ -226,12 +217,12 @@ public:
         std::lock_guard<std::mutex> guard(mutex);
         if (users == 0) {
             if (!module)
-                GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                                   reinterpret_cast<LPCWSTR>(&listWindowProc), &module);
+                GetModuleHandleExW(
+                    GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                    reinterpret_cast<LPCWSTR>(&listWindowProc), &module);
             swprintf(editorName, sizeof editorName / sizeof editorName[0], L"TarveloMeterEditor%p",
                      static_cast<void*>(module));
-            swprintf(listName, sizeof listName / sizeof listName[0], L"TarveloMeterList%p",
-                     static_cast<void*>(module));
+            swprintf(listName, sizeof listName / sizeof listName[0], L"TarveloMeterList%p", static_cast<void*>(module));
             if (!add(editorName, &editorWindowProc)) return false;
             if (!add(listName, &listWindowProc)) {
                 UnregisterClassW(editorName, module);
@@ -348,15 +339,12 @@ public:
 private:
     LRESULT handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         switch (message) {
-            case WM_CREATE:
-                SetTimer(window, kShowingTimer, kShowingPeriodMs, nullptr);
-                return 0;
+            case WM_CREATE: SetTimer(window, kShowingTimer, kShowingPeriodMs, nullptr); return 0;
             case WM_TIMER:
                 if (wParam != kShowingTimer) break;
                 updateShowing();
                 return 0;
-            case WM_ERASEBKGND:
-                return 1;  // every pixel comes from the surface
+            case WM_ERASEBKGND: return 1;  // every pixel comes from the surface
             case WM_PAINT: {
                 // Something of the window is to be shown again: bring the picture up to date first.
                 if (!showing.load()) updateShowing();
@@ -375,18 +363,12 @@ private:
                 }
                 return 0;
             }
-            case WM_LBUTTONDOWN:
-                return pressed(window, lParam, kLButton, wParam);
-            case WM_MBUTTONDOWN:
-                return pressed(window, lParam, kMButton, wParam);
-            case WM_RBUTTONDOWN:
-                return pressed(window, lParam, kRButton, wParam);
-            case WM_LBUTTONUP:
-                return released(lParam, kLButton, wParam);
-            case WM_MBUTTONUP:
-                return released(lParam, kMButton, wParam);
-            case WM_RBUTTONUP:
-                return released(lParam, kRButton, wParam);
+            case WM_LBUTTONDOWN: return pressed(window, lParam, kLButton, wParam);
+            case WM_MBUTTONDOWN: return pressed(window, lParam, kMButton, wParam);
+            case WM_RBUTTONDOWN: return pressed(window, lParam, kRButton, wParam);
+            case WM_LBUTTONUP: return released(lParam, kLButton, wParam);
+            case WM_MBUTTONUP: return released(lParam, kMButton, wParam);
+            case WM_RBUTTONUP: return released(lParam, kRButton, wParam);
             case WM_MOUSEMOVE:
                 lastPoint = pointFromLParam(lParam);
                 if (client) client->platformMouseMoved(lastPoint, buttonsFromWParam(wParam) | modifierKeys());
@@ -410,12 +392,8 @@ private:
                 }
                 return 0;
             }
-            case WM_CAPTURECHANGED:
-                wheelRemainder = 0;
-                return 0;
-            case WM_DESTROY:
-                KillTimer(window, kShowingTimer);
-                break;
+            case WM_CAPTURECHANGED: wheelRemainder = 0; return 0;
+            case WM_DESTROY: KillTimer(window, kShowingTimer); break;
             case WM_NCDESTROY: {
                 // The host may destroy its parent window before it closes the editor: from here on
                 // the window is gone and every call answers as if it were closed.
@@ -425,8 +403,7 @@ private:
                 showing.store(false);
                 break;
             }
-            default:
-                break;
+            default: break;
         }
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -520,9 +497,9 @@ int32_t Win32Window::runPopup(PopupList& list) {
         if (origin.y < area.top) origin.y = area.top;
     }
 
-    HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
-                                 WindowClasses::get().list(), L"", WS_POPUP, origin.x, origin.y, width, height,
-                                 GetAncestor(hwnd, GA_ROOT), nullptr, WindowClasses::get().moduleHandle(), &picture);
+    HWND popup = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WindowClasses::get().list(), L"",
+                                 WS_POPUP, origin.x, origin.y, width, height, GetAncestor(hwnd, GA_ROOT), nullptr,
+                                 WindowClasses::get().moduleHandle(), &picture);
     if (!popup) return -1;
     auto redraw = [&]() {
         {
@@ -601,17 +578,14 @@ int32_t Win32Window::runPopup(PopupList& list) {
                     }
                     break;
                 }
-                default:
-                    break;  // the wheel and the non-client clicks do nothing here
+                default: break;  // the wheel and the non-client clicks do nothing here
             }
             continue;
         }
         if (isKeyMessage(msg.message)) {
             if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) continue;
             switch (msg.wParam) {
-                case VK_ESCAPE:
-                    done = true;
-                    break;
+                case VK_ESCAPE: done = true; break;
                 case VK_RETURN:
                     if (list.isSelectable(list.getHighlight())) {
                         chosen = list.getHighlight();
@@ -636,8 +610,7 @@ int32_t Win32Window::runPopup(PopupList& list) {
                 case VK_MENU:
                     done = true;  // Alt closes a menu
                     break;
-                default:
-                    break;
+                default: break;
             }
             continue;
         }

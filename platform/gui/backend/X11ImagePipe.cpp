@@ -74,9 +74,7 @@ void X11ImagePipe::convert(const uint32_t* in, unsigned char* line, int32_t x, i
     }
 }
 
-X11ImagePipe::~X11ImagePipe() {
-    release();
-}
+X11ImagePipe::~X11ImagePipe() { release(); }
 
 bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t width, int32_t height,
                         bool useSharedMemory) {

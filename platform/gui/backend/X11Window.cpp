@@ -29,9 +29,7 @@ int32_t buttonsFromState(unsigned int state) {
     return buttons;
 }
 
-int32_t modifiersFromState(unsigned int state) {
-    return buttonsFromState(state) & (kShift | kControl | kAlt);
-}
+int32_t modifiersFromState(unsigned int state) { return buttonsFromState(state) & (kShift | kControl | kAlt); }
 
 CRect exposedRect(const XExposeEvent& expose) {
     return CRect(expose.x, expose.y, expose.x + expose.width, expose.y + expose.height);
@@ -107,10 +105,9 @@ bool X11Window::open(Window parent, bool useSharedMemory) {
     attributes.background_pixmap = None;
     attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
                             StructureNotifyMask | VisibilityChangeMask;
-    window =
-        XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height), 0,
-                      parentAttributes.depth, InputOutput, parentAttributes.visual,
-                      CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
+    window = XCreateWindow(display, parent, 0, 0, static_cast<unsigned int>(width), static_cast<unsigned int>(height),
+                           0, parentAttributes.depth, InputOutput, parentAttributes.visual,
+                           CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
     gc = XCreateGC(display, window, 0, nullptr);
     XSync(display, False);
     if (lost.load() || trap.takeError(display)) return false;
@@ -122,13 +119,9 @@ bool X11Window::open(Window parent, bool useSharedMemory) {
     return !lost.load() && !trap.takeError(display);
 }
 
-void* X11Window::nativeHandle() const {
-    return reinterpret_cast<void*>(static_cast<uintptr_t>(window));
-}
+void* X11Window::nativeHandle() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(window)); }
 
-bool X11Window::isShowing() const {
-    return showing.load() && !lost.load();
-}
+bool X11Window::isShowing() const { return showing.load() && !lost.load(); }
 
 // Our window shows only while every window above it is mapped: the host's windows are watched for
 // unmapping and reparenting from our own connection (a selection of ours, not the host's).
@@ -192,9 +185,7 @@ void X11Window::pumpEvents() {
                     }
                     break;
                 case UnmapNotify:
-                case DestroyNotify:
-                    mappedAll = viewable();
-                    break;
+                case DestroyNotify: mappedAll = viewable(); break;
                 case ReparentNotify:
                     watchAncestors();
                     mappedAll = viewable();
@@ -206,11 +197,8 @@ void X11Window::pumpEvents() {
                         batch.push_back(event);
                     break;
                 case ButtonPress:
-                case ButtonRelease:
-                    batch.push_back(event);
-                    break;
-                default:
-                    break;
+                case ButtonRelease: batch.push_back(event); break;
+                default: break;
             }
         }
         X11ErrorTrap::instance().takeError(display);
@@ -289,23 +277,12 @@ void X11Window::dispatch(const XEvent& event) {
             const CPoint where(event.xbutton.x, event.xbutton.y);
             const int32_t modifiers = modifiersFromState(event.xbutton.state);
             switch (event.xbutton.button) {
-                case Button1:
-                    client->platformMouseDown(where, kLButton | modifiers);
-                    break;
-                case Button2:
-                    client->platformMouseDown(where, kMButton | modifiers);
-                    break;
-                case Button3:
-                    client->platformMouseDown(where, kRButton | modifiers);
-                    break;
-                case Button4:
-                    client->platformWheel(where, 1.0f, modifiers);
-                    break;
-                case Button5:
-                    client->platformWheel(where, -1.0f, modifiers);
-                    break;
-                default:
-                    break;
+                case Button1: client->platformMouseDown(where, kLButton | modifiers); break;
+                case Button2: client->platformMouseDown(where, kMButton | modifiers); break;
+                case Button3: client->platformMouseDown(where, kRButton | modifiers); break;
+                case Button4: client->platformWheel(where, 1.0f, modifiers); break;
+                case Button5: client->platformWheel(where, -1.0f, modifiers); break;
+                default: break;
             }
             break;
         }
@@ -320,8 +297,7 @@ void X11Window::dispatch(const XEvent& event) {
         case MotionNotify:
             client->platformMouseMoved(CPoint(event.xmotion.x, event.xmotion.y), buttonsFromState(event.xmotion.state));
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -501,8 +477,7 @@ int32_t X11Window::runPopup(PopupList& list) {
                 }
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 

@@ -62,9 +62,9 @@ private:
     X11ImagePipe pipe;
     std::vector<Window> ancestors;
     bool exposedOnce = false;
-    bool mappedAll = false;       // UI thread only
-    bool fullyCovered = false;    // UI thread only
-    bool reported = false;        // UI thread only: the client has heard the showing state once
+    bool mappedAll = false;     // UI thread only
+    bool fullyCovered = false;  // UI thread only
+    bool reported = false;      // UI thread only: the client has heard the showing state once
     std::atomic<bool> showing{false};
     std::atomic<bool> lost{false};
 };

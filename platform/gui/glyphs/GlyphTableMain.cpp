@@ -40,8 +40,8 @@ std::vector<std::uint32_t> coveredCodePoints() {
     std::vector<std::uint32_t> points;
     for (std::uint32_t c = 0x20; c <= 0x7E; ++c) points.push_back(c);
     for (std::uint32_t c = 0xA0; c <= 0x17F; ++c) points.push_back(c);
-    for (std::uint32_t c : {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu,
-                            0x2122u, 0x2212u, 0xFFFDu})
+    for (std::uint32_t c :
+         {0x2013u, 0x2014u, 0x2018u, 0x2019u, 0x201Cu, 0x201Du, 0x2022u, 0x2026u, 0x20ACu, 0x2122u, 0x2212u, 0xFFFDu})
         points.push_back(c);
     return points;
 }
