@@ -1,10 +1,10 @@
 // tvlm-analyse's speed on 10-minute 44.1 kHz 24-bit stereo WAVs (made once, streamed to temporary
 // files), with and without EBU R128, beside its parts alone in the same run: libsndfile decoding,
-// libebur128's integrated loudness and range, and its true peak over every sample. "realtime" is
-// seconds of audio per second of work. The true peak is interpolated only where a block can raise
-// it, so its cost depends on the music: "dynamic" swells over 14 dB, "limited" sits near full
-// scale like a loud master. A 1-minute file analysed first shows that memory does not grow with
-// length (maxrss_kb, the process's high-water mark after each run).
+// libebur128's integrated loudness and range, libebur128's true peak and the analyser's own
+// (TruePeakMeter, the same values) over the same samples. "realtime" is seconds of audio per
+// second of work. "dynamic" swells over 14 dB, "limited" sits near full scale like a loud master.
+// A 1-minute file analysed first shows that memory does not grow with length (maxrss_kb, the
+// process's high-water mark after each run).
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 #include <sndfile.h>
@@ -22,6 +22,7 @@
 #include "AudioFileReader.h"
 #include "FileAnalyser.h"
 #include "ProgressBar.h"
+#include "TruePeakMeter.h"
 
 namespace {
 
@@ -126,14 +127,19 @@ void BM_ReadOnly(benchmark::State& state) {
     report(state, 600.0);
 }
 
+float blockSample(std::size_t i, int channel) {
+    return static_cast<float>(channel ? 0.2 * std::sin(0.07 * static_cast<double>(i))
+                                      : 0.3 * std::sin(0.05 * static_cast<double>(i)));
+}
+const std::int64_t blocks = 600LL * kRate / 512;
+
 // libebur128 alone on one block fed again and again, with the given modes.
 void r128Only(benchmark::State& state, int modes) {
     std::vector<float> block(2 * 512);
     for (std::size_t i = 0; i < 512; ++i) {
-        block[2 * i] = static_cast<float>(0.3 * std::sin(0.05 * static_cast<double>(i)));
-        block[2 * i + 1] = static_cast<float>(0.2 * std::sin(0.07 * static_cast<double>(i)));
+        block[2 * i] = blockSample(i, 0);
+        block[2 * i + 1] = blockSample(i, 1);
     }
-    const std::int64_t blocks = 600LL * kRate / 512;
     for (auto _ : state) {
         ebur128_state* s = ebur128_init(2, kRate, modes);
         for (std::int64_t b = 0; b < blocks; ++b) ebur128_add_frames_float(s, block.data(), 512);
@@ -148,6 +154,30 @@ void r128Only(benchmark::State& state, int modes) {
 void BM_LibraryLoudnessAndRange(benchmark::State& state) { r128Only(state, EBUR128_MODE_I | EBUR128_MODE_LRA); }
 void BM_LibraryTruePeakEverySample(benchmark::State& state) { r128Only(state, EBUR128_MODE_TRUE_PEAK); }
 
+// TruePeakMeter on the same block, with the instruction set the analyser picks or the baseline.
+void truePeakMeter(benchmark::State& state, InstructionSet set) {
+    if (!processorHas(set)) {
+        state.SkipWithError("this processor lacks the instruction set");
+        return;
+    }
+    std::vector<float> left(512), right(512);
+    for (std::size_t i = 0; i < 512; ++i) {
+        left[i] = blockSample(i, 0);
+        right[i] = blockSample(i, 1);
+    }
+    for (auto _ : state) {
+        TruePeakMeter meter(set);
+        meter.start(kRate);
+        for (std::int64_t b = 0; b < blocks; ++b) meter.add(left.data(), right.data(), 512);
+        double peak[2];
+        meter.finish(peak);
+        benchmark::DoNotOptimize(peak[0]);
+    }
+    report(state, static_cast<double>(blocks * 512) / kRate);
+}
+void BM_TruePeakMeterAvx2(benchmark::State& state) { truePeakMeter(state, InstructionSet::avx2); }
+void BM_TruePeakMeterSse2(benchmark::State& state) { truePeakMeter(state, InstructionSet::sse2); }
+
 }  // namespace
 
 BENCHMARK(BM_AnalyseOneMinute)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -157,3 +187,5 @@ BENCHMARK(BM_AnalyseNoR128)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibraryLoudnessAndRange)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibraryTruePeakEverySample)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TruePeakMeterAvx2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_TruePeakMeterSse2)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -18,13 +18,14 @@ bool LoudnessR128::add(const float* left, const float* right, int frames) {
         out[2 * i] = left[i];
         out[2 * i + 1] = right[i];
     }
-    const bool ok = ebur128_add_frames_float(state, out, static_cast<std::size_t>(frames)) == EBUR128_SUCCESS;
-    return truePeak.add(out, frames) && ok;
+    truePeak.add(left, right, frames);
+    return ebur128_add_frames_float(state, out, static_cast<std::size_t>(frames)) == EBUR128_SUCCESS;
 }
 
 bool LoudnessR128::finish(Result& result) {
     if (!state) return false;
     bool ok = ebur128_loudness_global(state, &result.integratedLufs) == EBUR128_SUCCESS;
     ok = ebur128_loudness_range(state, &result.rangeLu) == EBUR128_SUCCESS && ok;
-    return truePeak.finish(result.truePeak) && ok;
+    truePeak.finish(result.truePeak);
+    return ok;
 }

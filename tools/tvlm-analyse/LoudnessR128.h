@@ -1,5 +1,6 @@
-// EBU R128 loudness of a stereo stream through libebur128: integrated loudness, loudness range and
-// true peak (TruePeakMeter), fed block by block.
+// EBU R128 loudness of a stereo stream, fed block by block: integrated loudness and loudness range
+// through libebur128, true peak through TruePeakMeter (the library's own true peak costs more than
+// the whole analysis may).
 #pragma once
 
 #include <ebur128.h>

@@ -3,83 +3,62 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
-TruePeakMeter::~TruePeakMeter() {
-    if (state) ebur128_destroy(&state);
+namespace {
+
+// libebur128's interpolator: 49 taps, weight j on the sample j / factor frames back in phase
+// j % factor, weights of magnitude up to 1e-6 dropped. The expressions are the library's, in its
+// order and types, so every weight is the same double.
+void makeFilter(int sampleRate, TruePeakFilter& f) {
+    const unsigned taps = 49;
+    const unsigned factor = sampleRate < 96000 ? 4u : sampleRate < 192000 ? 2u : 1u;
+    f = TruePeakFilter{};
+    if (factor == 1) return;
+    // Phase 0 keeps only the centre weight, exactly 1: the samples themselves.
+    f.phases = static_cast<int>(factor) - 1;
+    f.taps = static_cast<int>((taps + factor - 1) / factor) - 1;
+    for (unsigned j = 0; j < taps; ++j) {
+        if (j % factor == 0) continue;
+        const double m = static_cast<double>(j) - static_cast<double>(taps - 1) / 2.0;
+        double c = 1.0;
+        if (std::fabs(m) > 0.000001) c = std::sin(m * M_PI / factor) / (m * M_PI / factor);
+        c *= 0.5 * (1 - std::cos(2 * M_PI * j / (taps - 1)));
+        // None of these weights is small enough for the library to drop, so its tap order (j
+        // rising) is the kernels' (frames back rising).
+        const int phase = static_cast<int>(j % factor) - 1;
+        const int back = static_cast<int>(j / factor);
+        for (double& w : f.weight[phase][back]) w = c;
+    }
 }
+
+}  // namespace
+
+TruePeakMeter::TruePeakMeter(InstructionSet set) : kernel(truePeakKernel(processorHas(set) ? set : InstructionSet::portable)) {}
 
 bool TruePeakMeter::start(int sampleRate) {
-    if (state) ebur128_destroy(&state);
-    state = sampleRate > 0 ? ebur128_init(2, static_cast<unsigned long>(sampleRate), EBUR128_MODE_TRUE_PEAK) : nullptr;
-    gated = sampleRate < kGatedBelowRate;
-    running = false;
-    suffixLeft = 0;
-    peak[0] = peak[1] = 0.0;
-    recentCount = 0;
-    failed = state == nullptr;
-    interpolated = 0;
-    return !failed;
+    makeFilter(sampleRate, filter);
+    for (auto& b : buffer) b.fill(0.0);
+    peak[0] = peak[1] = 0.0f;
+    return sampleRate >= 5;
 }
 
-bool TruePeakMeter::feed(const float* frames, int count) {
-    if (count <= 0) return true;
-    interpolated += count;
-    bool ok = ebur128_add_frames_float(state, frames, static_cast<std::size_t>(count)) == EBUR128_SUCCESS;
-    for (unsigned c = 0; c < 2; ++c) ok = ebur128_true_peak(state, c, &peak[c]) == EBUR128_SUCCESS && ok;
-    return ok;
+void TruePeakMeter::addChunk(int channel, const float* samples, int frames) {
+    double* b = buffer[static_cast<std::size_t>(channel)].data();
+    for (int i = 0; i < frames; ++i) b[kHistory + i] = samples[i];
+    peak[channel] = kernel(b + kHistory, frames, filter, peak[channel]);
+    // The chunk's last kHistory samples become the next chunk's history.
+    std::memmove(b, b + frames, sizeof(double) * kHistory);
 }
 
-void TruePeakMeter::remember(const float* frames, int count) {
-    const int keep = std::min(count, kMargin);
-    const int old = std::min(recentCount, kMargin - keep);
-    // The newest `old` frames to the front, then the stretch's last `keep`.
-    std::memmove(recent.data(), recent.data() + 2 * (recentCount - old), sizeof(float) * 2 * static_cast<std::size_t>(old));
-    std::memcpy(recent.data() + 2 * old, frames + 2 * (count - keep), sizeof(float) * 2 * static_cast<std::size_t>(keep));
-    recentCount = old + keep;
-}
-
-bool TruePeakMeter::addStretch(const float* frames, int count) {
-    bool mayRaise = !gated;
-    if (!mayRaise) {
-        float largest[2] = {0.0f, 0.0f};
-        bool finite = true;
-        for (int i = 0; i < count; ++i) {
-            const float l = std::fabs(frames[2 * i]), r = std::fabs(frames[2 * i + 1]);
-            largest[0] = l > largest[0] ? l : largest[0];
-            largest[1] = r > largest[1] ? r : largest[1];
-            finite = finite && l <= std::numeric_limits<float>::max() && r <= std::numeric_limits<float>::max();
-        }
-        // A stretch with a NaN or an infinity goes to the library as it would without the gate.
-        mayRaise = !finite || kBound * static_cast<double>(largest[0]) > peak[0] ||
-                   kBound * static_cast<double>(largest[1]) > peak[1];
+void TruePeakMeter::add(const float* left, const float* right, int frames) {
+    for (int start = 0; start < frames; start += kChunk) {
+        const int count = std::min(kChunk, frames - start);
+        addChunk(0, left + start, count);
+        addChunk(1, right + start, count);
     }
-    bool ok = true;
-    if (mayRaise) {
-        // After a pause, the samples before this stretch first: its values need their history.
-        if (!running) ok = feed(recent.data(), recentCount);
-        ok = feed(frames, count) && ok;
-        running = true;
-        suffixLeft = kMargin;
-    } else if (running) {
-        const int owed = std::min(count, suffixLeft);
-        ok = feed(frames, owed);
-        suffixLeft -= owed;
-        running = suffixLeft > 0;
-    }
-    remember(frames, count);
-    return ok;
 }
 
-bool TruePeakMeter::add(const float* frames, int count) {
-    if (failed) return false;
-    for (int start = 0; start < count && !failed; start += kStretch)
-        failed = !addStretch(frames + 2 * start, std::min(kStretch, count - start));
-    return !failed;
-}
-
-bool TruePeakMeter::finish(double out[2]) {
+void TruePeakMeter::finish(double out[2]) const {
     out[0] = peak[0];
     out[1] = peak[1];
-    return !failed;
 }
