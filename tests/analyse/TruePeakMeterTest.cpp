@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -94,14 +95,11 @@ std::vector<Signal> signals(int rate) {
         }
         out.push_back(std::move(s));
     }
-    {
-        // A NaN is passed over, as the library does; an infinity is infinite.
-        Signal s{"NaN in a quiet sine, infinity on the right", std::vector<float>(frames), std::vector<float>(frames)};
-        for (std::size_t i = 0; i < frames; ++i) s.left[i] = static_cast<float>(0.2 * std::sin(0.3 * static_cast<double>(i)));
-        s.left[3000] = std::numeric_limits<float>::quiet_NaN();
-        s.right[2000] = std::numeric_limits<float>::infinity();
-        out.push_back(std::move(s));
-    }
+    // A NaN is passed over, as the library does; an infinity is infinite.
+    add("NaN in a quiet sine, infinity on the right", [](std::size_t i, int c) {
+        if (c) return i == 2000 ? std::numeric_limits<double>::infinity() : 0.0;
+        return i == 3000 ? std::numeric_limits<double>::quiet_NaN() : 0.2 * std::sin(0.3 * static_cast<double>(i));
+    });
     return out;
 }
 

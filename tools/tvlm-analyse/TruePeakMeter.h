@@ -14,7 +14,7 @@ class TruePeakMeter {
 public:
     explicit TruePeakMeter(InstructionSet set = widestInstructionSet());
 
-    // False for a rate the library refuses as well (below 5 Hz).
+    // False for a rate below 5 Hz.
     bool start(int sampleRate);
     void add(const float* left, const float* right, int frames);
     // Linear true peak per channel.
