@@ -31,10 +31,10 @@ constexpr int kRate = 44100;
 // Something music-like: two detuned chords, a slow swell and a little noise, below full scale;
 // limited, the same driven into a soft clipper, as loud as a limited master.
 std::string makeFile(double seconds, bool limited) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("tvlm-analyse-bench-" + std::to_string(::getpid()) + "-" +
-                               std::to_string(static_cast<int>(seconds)) + ".wav"))
-                                 .string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("tvlm-analyse-bench-" + std::to_string(::getpid()) + "-" +
+                                                   std::to_string(static_cast<int>(seconds)) + ".wav"))
+            .string();
     SF_INFO info{};
     info.samplerate = kRate;
     info.channels = 2;

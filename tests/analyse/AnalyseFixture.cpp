@@ -59,8 +59,8 @@ std::string AnalyseFixture::write(const std::string& name, int format, int rate,
         // a 24-bit sample of v * 8388608 exact, and 1.0 becomes the largest one.
         std::vector<int> words(samples.size());
         for (std::size_t i = 0; i < samples.size(); ++i)
-            words[i] = static_cast<int>(std::clamp(std::lround(static_cast<double>(samples[i]) * 2147483648.0),
-                                                   -2147483648L, 2147483647L));
+            words[i] = static_cast<int>(
+                std::clamp(std::lround(static_cast<double>(samples[i]) * 2147483648.0), -2147483648L, 2147483647L));
         EXPECT_EQ(sf_writef_int(f, words.data(), frames), frames);
     }
     sf_close(f);
@@ -118,6 +118,7 @@ std::vector<float> interleave(const std::vector<float>& left, const std::vector<
 std::vector<float> sine(double frequency, double peak, int rate, double seconds) {
     std::vector<float> out(static_cast<std::size_t>(seconds * rate));
     for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<float>(peak * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
+        out[i] =
+            static_cast<float>(peak * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(i) / rate));
     return out;
 }

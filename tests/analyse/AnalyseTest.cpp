@@ -52,8 +52,10 @@ json measurements(const json& report) {
 void keyPaths(const json& object, const std::string& prefix, std::set<std::string>& out) {
     for (auto it = object.begin(); it != object.end(); ++it) {
         const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
-        if (it->is_object()) keyPaths(*it, key, out);
-        else out.insert(key);
+        if (it->is_object())
+            keyPaths(*it, key, out);
+        else
+            out.insert(key);
     }
 }
 
@@ -64,12 +66,15 @@ std::set<std::string> documentedKeys(const std::string& section) {
     bool inside = false, term = false;
     std::set<std::string> keys;
     while (std::getline(in, line)) {
-        if (line.rfind(".SS ", 0) == 0 || line.rfind(".SH ", 0) == 0) inside = line.find(section) != std::string::npos;
-        else if (inside && line == ".TP") term = true;
+        if (line.rfind(".SS ", 0) == 0 || line.rfind(".SH ", 0) == 0)
+            inside = line.find(section) != std::string::npos;
+        else if (inside && line == ".TP")
+            term = true;
         else if (inside && term && line.rfind(".B ", 0) == 0) {
             keys.insert(line.substr(3));
             term = false;
-        } else term = false;
+        } else
+            term = false;
     }
     return keys;
 }
@@ -215,7 +220,8 @@ TEST_F(Analyse, BadFilesAreNamedWithTheirReasonWhileGoodOnesAreReported) {
         flacBytes = b.str();
     }
     std::string damaged = flacBytes;
-    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 400; ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
+    for (std::size_t i = damaged.size() / 2; i < damaged.size() / 2 + 400; ++i)
+        damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
     const std::string corrupt = writeText("corrupt.flac", damaged);
     const std::string cutFlac = writeText("cut.flac", flacBytes.substr(0, flacBytes.size() / 2));
     const std::string empty = writeText("empty.wav", "");
@@ -320,9 +326,12 @@ TEST_F(Analyse, CsvRowsMatchTheHeader) {
         std::vector<std::string> out(1);
         bool quoted = false;
         for (char c : line) {
-            if (c == '"') quoted = !quoted;
-            else if (c == ',' && !quoted) out.emplace_back();
-            else out.back() += c;
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == ',' && !quoted)
+                out.emplace_back();
+            else
+                out.back() += c;
         }
         return out;
     };
@@ -349,7 +358,8 @@ TEST_F(Analyse, PictureAndPlotAreWritten) {
     auto s = sine(1000.0, 0.5, kRate, 2.0);
     for (std::size_t i = 30000; i < 30005; ++i) s[i] = 1.0f;
     const std::string file = write("song.wav", kWav24, kRate, 2, interleave(s, s));
-    const RunResult r = run({"--quiet", "--scale", "K14", "--png", path("editor.png"), "--plot", path("plot.png"), file});
+    const RunResult r =
+        run({"--quiet", "--scale", "K14", "--png", path("editor.png"), "--plot", path("plot.png"), file});
     ASSERT_EQ(r.status, 0) << r.err;
     VSTGUI::PixelSurface editor, plot;
     ASSERT_TRUE(VSTGUI::PngWriter::read(path("editor.png"), editor));
@@ -418,7 +428,8 @@ TEST_F(Analyse, LossyFormatsAreRead) {
         const char* name;
         int format;
         const char* container;
-    } cases[] = {{"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg"}, {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MPEG"}};
+    } cases[] = {{"a.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, "Ogg"},
+                 {"a.mp3", SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III, "MPEG"}};
     for (const auto& c : cases) {
         SF_INFO info{kRate, kRate, 2, c.format, 0, 0};
         if (!sf_format_check(&info)) {

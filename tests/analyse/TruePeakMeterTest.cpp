@@ -33,8 +33,8 @@ std::vector<float> worstCase(float amplitude) {
     std::vector<float> out;
     for (int j = 2; j < kTaps; j += kFactor) {
         const double m = j - (kTaps - 1) / 2.0;
-        const double c = std::sin(m * std::numbers::pi / kFactor) / (m * std::numbers::pi / kFactor) *
-                         0.5 * (1.0 - std::cos(2.0 * std::numbers::pi * j / (kTaps - 1)));
+        const double c = std::sin(m * std::numbers::pi / kFactor) / (m * std::numbers::pi / kFactor) * 0.5 *
+                         (1.0 - std::cos(2.0 * std::numbers::pi * j / (kTaps - 1)));
         out.push_back(c >= 0.0 ? amplitude : -amplitude);
     }
     return out;
@@ -62,7 +62,8 @@ std::vector<Signal> signals(int rate) {
     for (double offset : {std::numbers::pi / 4, 0.3, 1.1}) {
         add("sine near fs/4, phase " + std::to_string(offset), [&](std::size_t i, int c) {
             const double f = fs / 4 * (c ? 0.9995 : 1.0);
-            return (c ? 0.7 : 0.95) * std::sin(2 * std::numbers::pi * f * static_cast<double>(i) / fs + offset * (c + 1));
+            return (c ? 0.7 : 0.95) *
+                   std::sin(2 * std::numbers::pi * f * static_cast<double>(i) / fs + offset * (c + 1));
         });
     }
     add("sine at 997 Hz and 11025.3 Hz, swelling", [&](std::size_t i, int c) {

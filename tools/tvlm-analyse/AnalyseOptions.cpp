@@ -85,18 +85,24 @@ bool AnalyseOptions::parse(int argc, char** argv, std::string& error) {
             help = true;
         } else if (name == "--scale") {
             if (!takeValue()) return false;
-            if (value == "plain") meter.kxx = 0.0f;
-            else if (value == "K20" || value == "k20") meter.kxx = 1.0f;
-            else if (value == "K14" || value == "k14") meter.kxx = 2.0f;
-            else if (value == "K12" || value == "k12") meter.kxx = 3.0f;
+            if (value == "plain")
+                meter.kxx = 0.0f;
+            else if (value == "K20" || value == "k20")
+                meter.kxx = 1.0f;
+            else if (value == "K14" || value == "k14")
+                meter.kxx = 2.0f;
+            else if (value == "K12" || value == "k12")
+                meter.kxx = 3.0f;
             else {
                 error = "--scale takes plain, K20, K14 or K12, not '" + value + "'";
                 return false;
             }
         } else if (name == "--method") {
             if (!takeValue()) return false;
-            if (value == "rms") meter.leqA = false;
-            else if (value == "leqa") meter.leqA = true;
+            if (value == "rms")
+                meter.leqA = false;
+            else if (value == "leqa")
+                meter.leqA = true;
             else {
                 error = "--method takes rms or leqa, not '" + value + "'";
                 return false;
@@ -169,9 +175,8 @@ std::string AnalyseOptions::outputFor(const std::string& path, const std::string
     if (count <= 1) return path;
     const auto slash = path.find_last_of('/');
     const auto dot = path.find_last_of('.');
-    const std::string stem = (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-                                 ? path.substr(0, dot)
-                                 : path;
+    const std::string stem =
+        (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1)) ? path.substr(0, dot) : path;
     const std::string extension = stem.size() < path.size() ? path.substr(stem.size()) : ".png";
     return stem + "-" + baseName(input) + extension;
 }

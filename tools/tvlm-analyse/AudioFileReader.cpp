@@ -107,7 +107,8 @@ bool AudioFileReader::open(const std::string& path, ChannelChoice choice, int bl
     channels = info.channels;
     announced = (info.frames >= 0 && info.frames < SF_COUNT_MAX) ? info.frames : -1;
     containerName = containerOf(info.format);
-    floatData = (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT || (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_DOUBLE;
+    floatData =
+        (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_FLOAT || (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_DOUBLE;
     nonFinite = 0;
     encodingName = encodingOf(info.format);
     if (rate <= 0 || channels <= 0) {
@@ -124,9 +125,8 @@ bool AudioFileReader::open(const std::string& path, ChannelChoice choice, int bl
         used = channels == 1 ? ChannelChoice{1, 1} : ChannelChoice{1, 2};
     } else {
         if (choice.left > channels || choice.right > channels) {
-            message = "has " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s") +
-                      "; --channels " + std::to_string(choice.left) + "," + std::to_string(choice.right) +
-                      " asks for more";
+            message = "has " + std::to_string(channels) + " channel" + (channels == 1 ? "" : "s") + "; --channels " +
+                      std::to_string(choice.left) + "," + std::to_string(choice.right) + " asks for more";
             close();
             return false;
         }
@@ -155,8 +155,8 @@ bool AudioFileReader::read(float* left, float* right, int& frames) {
     if (got < block) {
         const int code = sf_error(file);
         if (code != SF_ERR_NO_ERROR) {
-            message = std::string("read error after ") + std::to_string(done + got) + " frames (" +
-                      sf_strerror(file) + ")";
+            message =
+                std::string("read error after ") + std::to_string(done + got) + " frames (" + sf_strerror(file) + ")";
             close();
             return false;
         }

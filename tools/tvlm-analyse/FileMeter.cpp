@@ -24,11 +24,11 @@ FileMeter::FileMeter(const MeterSettings& meterSettings, int sampleRate, LevelHi
     engine = std::make_unique<APluginEngine>(static_cast<EngineDisplay*>(this));
     // As the effect sets up its engine: every parameter once, in order, then a reset.
     const float values[kParamNoiseType + 1] = {0.0f,
-                                      static_cast<float>(meterSettings.oversLength - 1),
-                                      meterSettings.kxx,
-                                      meterSettings.leqA ? 2.0f : 1.0f,
-                                      meterSettings.peakHold ? 1.0f : 0.0f,
-                                      1.0f};
+                                               static_cast<float>(meterSettings.oversLength - 1),
+                                               meterSettings.kxx,
+                                               meterSettings.leqA ? 2.0f : 1.0f,
+                                               meterSettings.peakHold ? 1.0f : 0.0f,
+                                               1.0f};
     for (int i = 0; i <= kParamNoiseType; ++i) engine->parameterChanged(i, values[i]);
     engine->setClock(&fileClock);
     fileSeconds = 0;

@@ -9,8 +9,8 @@ void LevelHistory::add(const std::int32_t positions[4]) {
         if (used == static_cast<int>(data.size())) {
             for (int c = 0; c < used / 2; ++c)
                 for (std::size_t m = 0; m < 4; ++m)
-                    data[static_cast<std::size_t>(c)][m] =
-                        std::max(data[static_cast<std::size_t>(2 * c)][m], data[static_cast<std::size_t>(2 * c + 1)][m]);
+                    data[static_cast<std::size_t>(c)][m] = std::max(data[static_cast<std::size_t>(2 * c)][m],
+                                                                    data[static_cast<std::size_t>(2 * c + 1)][m]);
             used /= 2;
             perColumn *= 2;
             // The last merged column is full, so the new block starts a fresh one.

@@ -131,7 +131,8 @@ bool LevelPlot::write(const FileReport& report, const LevelHistory& history, con
 
         const double reference = Levels::referenceDbfs(report.settings.kxx);
         const int yRef = yOf(top, reference);
-        for (int x = kLeft; x < kLeft + plotW; x += 10) fill(s, x, yRef - 1, std::min(x + 6, kLeft + plotW), yRef + 1, kReference);
+        for (int x = kLeft; x < kLeft + plotW; x += 10)
+            fill(s, x, yRef - 1, std::min(x + 6, kLeft + plotW), yRef + 1, kReference);
         const std::string refText = std::string(report.settings.scaleName()) + " reference " +
                                     label(std::fabs(reference) < 0.005 ? 0.0 : reference, 1.0) + " dBFS";
         // On a patch of the panel's colour, so the traces never make it unreadable.

@@ -18,7 +18,9 @@ double onScale(std::int32_t level, float kxx) {
     return level > 0 ? 20.0 * std::log10(level / static_cast<double>(APluginEditor::referenceLevel(kxx))) : kMinusInf;
 }
 
-double referenceDbfs(float kxx) { return 20.0 * std::log10(static_cast<double>(APluginEditor::referenceLevel(kxx)) / kUnit); }
+double referenceDbfs(float kxx) {
+    return 20.0 * std::log10(static_cast<double>(APluginEditor::referenceLevel(kxx)) / kUnit);
+}
 
 double linearDb(double value) { return value > 0.0 ? 20.0 * std::log10(value) : kMinusInf; }
 

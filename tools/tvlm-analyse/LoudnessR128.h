@@ -14,7 +14,7 @@ public:
     struct Result {
         double integratedLufs;  // -inf when every block is gated out (silence)
         double rangeLu;
-        double truePeak[2];     // linear, per channel
+        double truePeak[2];  // linear, per channel
     };
 
     LoudnessR128() = default;

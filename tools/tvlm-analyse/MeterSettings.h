@@ -2,9 +2,9 @@
 #pragma once
 
 struct MeterSettings {
-    float kxx = 0.0f;          // "Kxx": 0 plain, 1 K20, 2 K14, 3 K12
-    bool leqA = true;          // "Method": Leq(A) (2) or RMS (1)
-    int oversLength = 3;       // 1..9 full-scale samples make an over
+    float kxx = 0.0f;     // "Kxx": 0 plain, 1 K20, 2 K14, 3 K12
+    bool leqA = true;     // "Method": Leq(A) (2) or RMS (1)
+    int oversLength = 3;  // 1..9 full-scale samples make an over
     bool peakHold = false;
     int blockFrames = 512;
 

@@ -89,14 +89,16 @@ ReportWriter::ReportWriter(std::FILE* o, Format f) : out(o), format(f) {}
 void ReportWriter::begin() {
     if (format == kJson) std::fputs("[", out);
     if (format == kCsv)
-        std::fputs("file,status,error,container,encoding,sample_rate,channels,channels_used,frames,non_finite_samples,duration_s,"
-                   "scale,method,overs_length,peak_hold,block,"
-                   "peak_left_dbfs,peak_right_dbfs,peak_left_scale_db,peak_right_scale_db,peak_left_time_s,"
-                   "peak_right_time_s,loudness_left_scale_db,loudness_right_scale_db,loudness_left_time_s,"
-                   "loudness_right_time_s,overs_left,overs_right,overs_left_times_s,overs_right_times_s,"
-                   "correlation_min,correlation_mean,integrated_lufs,loudness_range_lu,true_peak_dbtp,"
-                   "true_peak_left_dbtp,true_peak_right_dbtp\n",
-                   out);
+        std::fputs(
+            "file,status,error,container,encoding,sample_rate,channels,channels_used,frames,non_finite_samples,"
+            "duration_s,"
+            "scale,method,overs_length,peak_hold,block,"
+            "peak_left_dbfs,peak_right_dbfs,peak_left_scale_db,peak_right_scale_db,peak_left_time_s,"
+            "peak_right_time_s,loudness_left_scale_db,loudness_right_scale_db,loudness_left_time_s,"
+            "loudness_right_time_s,overs_left,overs_right,overs_left_times_s,overs_right_times_s,"
+            "correlation_min,correlation_mean,integrated_lufs,loudness_range_lu,true_peak_dbtp,"
+            "true_peak_left_dbtp,true_peak_right_dbtp\n",
+            out);
 }
 
 void ReportWriter::add(const FileReport& report) {
@@ -122,7 +124,7 @@ void ReportWriter::table(const FileReport& r) {
     const MeterSummary& m = r.meter;
     const char* scale = s.scaleName();
     std::fprintf(out, "%s\n", r.path.c_str());
-    std::string channels = r.fileChannels == 1   ? "mono on both channels"
+    std::string channels = r.fileChannels == 1 ? "mono on both channels"
                            : r.fileChannels == 2 && r.channelLeft == 1 && r.channelRight == 2
                                ? "stereo"
                                : std::to_string(r.fileChannels) + " channels, " + std::to_string(r.channelLeft) +
@@ -190,11 +192,12 @@ void ReportWriter::json(const FileReport& r) {
                  jsonString(r.container).c_str(), jsonString(r.encoding).c_str(), r.sampleRate, r.fileChannels,
                  r.channelLeft, r.channelRight, static_cast<long long>(r.frames),
                  static_cast<long long>(r.nonFiniteSamples), jsonNumber(r.seconds(), 6).c_str());
-    std::fprintf(out,
-                 "   \"settings\": {\"scale\": \"%s\", \"reference_dbfs\": %s, \"method\": \"%s\", \"overs_length\": %d, "
-                 "\"peak_hold\": %s, \"block\": %d},\n",
-                 s.scaleName(), jsonNumber(Levels::referenceDbfs(s.kxx), 2).c_str(), methodName(s), s.oversLength,
-                 s.peakHold ? "true" : "false", s.blockFrames);
+    std::fprintf(
+        out,
+        "   \"settings\": {\"scale\": \"%s\", \"reference_dbfs\": %s, \"method\": \"%s\", \"overs_length\": %d, "
+        "\"peak_hold\": %s, \"block\": %d},\n",
+        s.scaleName(), jsonNumber(Levels::referenceDbfs(s.kxx), 2).c_str(), methodName(s), s.oversLength,
+        s.peakHold ? "true" : "false", s.blockFrames);
     const char* kinds[2] = {"peak", "loudness"};
     for (int k = 0; k < 2; ++k) {
         std::fprintf(out, "   \"%s\": {", kinds[k]);
@@ -208,7 +211,9 @@ void ReportWriter::json(const FileReport& r) {
         }
         std::fputs("},\n", out);
     }
-    std::fprintf(out, "   \"overs\": {\"left\": {\"count\": %d, \"times_s\": [%s]}, \"right\": {\"count\": %d, \"times_s\": [%s]}},\n",
+    std::fprintf(out,
+                 "   \"overs\": {\"left\": {\"count\": %d, \"times_s\": [%s]}, \"right\": {\"count\": %d, \"times_s\": "
+                 "[%s]}},\n",
                  m.overs[0], timesList(m.overTimes[0], ", ").c_str(), m.overs[1],
                  timesList(m.overTimes[1], ", ").c_str());
     if (m.correlationShown)
@@ -226,7 +231,8 @@ void ReportWriter::json(const FileReport& r) {
                      jsonNumber(Levels::linearDb(r.r128.truePeak[1]), 2).c_str());
     else
         std::fputs("   \"r128\": null,\n", out);
-    std::fprintf(out, "   \"png\": %s, \"plot\": %s}", r.picturePath.empty() ? "null" : jsonString(r.picturePath).c_str(),
+    std::fprintf(out, "   \"png\": %s, \"plot\": %s}",
+                 r.picturePath.empty() ? "null" : jsonString(r.picturePath).c_str(),
                  r.plotPath.empty() ? "null" : jsonString(r.plotPath).c_str());
 }
 

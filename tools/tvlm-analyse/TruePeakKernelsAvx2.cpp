@@ -43,9 +43,8 @@ float run(const double* x, int frames, const TruePeakFilter& f, float peak) {
             }
         }
         TVLM_UNROLL
-        for (int p = 0; p < P; ++p)
-            TVLM_UNROLL
-            for (int g = 0; g < G; ++g) best = _mm_max_ps(magnitude(acc[p][g]), best);
+        for (int p = 0; p < P; ++p) TVLM_UNROLL
+        for (int g = 0; g < G; ++g) best = _mm_max_ps(magnitude(acc[p][g]), best);
     }
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, best);

@@ -30,13 +30,13 @@ float run(const double* x, int frames, const TruePeakFilter& f, float peak) {
             for (int g = 0; g < G; ++g) {
                 const __m128d v = _mm_loadu_pd(x + n + 2 * g - t);
                 TVLM_UNROLL
-                for (int p = 0; p < P; ++p) acc[p][g] = _mm_add_pd(acc[p][g], _mm_mul_pd(v, _mm_load_pd(f.weight[p][t])));
+                for (int p = 0; p < P; ++p)
+                    acc[p][g] = _mm_add_pd(acc[p][g], _mm_mul_pd(v, _mm_load_pd(f.weight[p][t])));
             }
         }
         TVLM_UNROLL
-        for (int p = 0; p < P; ++p)
-            TVLM_UNROLL
-            for (int g = 0; g < G; ++g) best = _mm_max_ps(magnitude(acc[p][g]), best);
+        for (int p = 0; p < P; ++p) TVLM_UNROLL
+        for (int g = 0; g < G; ++g) best = _mm_max_ps(magnitude(acc[p][g]), best);
     }
     alignas(16) float lanes[4];
     _mm_store_ps(lanes, best);

@@ -33,7 +33,8 @@ void makeFilter(int sampleRate, TruePeakFilter& f) {
 
 }  // namespace
 
-TruePeakMeter::TruePeakMeter(InstructionSet set) : kernel(truePeakKernel(processorHas(set) ? set : InstructionSet::portable)) {}
+TruePeakMeter::TruePeakMeter(InstructionSet set)
+    : kernel(truePeakKernel(processorHas(set) ? set : InstructionSet::portable)) {}
 
 bool TruePeakMeter::start(int sampleRate) {
     makeFilter(sampleRate, filter);
