@@ -20,6 +20,9 @@ sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
 
 from ardour_tools import Ardour, fail, skip_if_sanitized
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package"))
+from staged_install import staged_install  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -38,61 +41,53 @@ def main(argv):
     build_dir = os.path.abspath(argv[1])
     ardour = Ardour()
     root = tempfile.mkdtemp(prefix="tvlm-ardour-install-")
-    manifest = os.path.join(build_dir, "install_manifest.txt")
-    kept = manifest + ".before-ardour-test"
-    if os.path.exists(manifest):
-        shutil.copy2(manifest, kept)
     try:
-        stage = os.path.join(root, "stage")
-        install = subprocess.run(["cmake", "--install", build_dir, "--prefix", "/usr/local"],
-                                 env=dict(os.environ, DESTDIR=stage), capture_output=True, text=True)
-        if install.returncode != 0:
-            print(install.stdout + install.stderr)
-            fail("cmake --install failed")
-        installed_dir = stage + "/usr/local/lib/vst"
-        installed = os.path.join(installed_dir, "TarveloMeter.so")
-        if not os.path.isfile(installed):
-            fail(f"the install did not write {installed}")
-
-        env = ardour.environment(os.path.join(root, "home"))
-        defaults = default_vst_path(ardour)
-        env["LXVST_PATH"] = defaults + ":" + installed_dir
-
-        def run(command, timeout):
-            try:
-                return subprocess.run(command, env=env, cwd=root, stdin=subprocess.DEVNULL, capture_output=True,
-                                      text=True, timeout=timeout)
-            except subprocess.TimeoutExpired:
-                fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
-
-        scan = run([ardour.scanner, "-f", "-v", installed], timeout=60)
-        if scan.returncode != 0:
-            print(scan.stdout + scan.stderr)
-            fail(f"the scanner exited with status {scan.returncode}")
-
-        with open(os.path.join(HERE, "ardour_install_lookup.lua")) as template:
-            script = template.read().replace("@SESSION_DIR@", os.path.join(root, "session"))
-        script_path = os.path.join(root, "lookup.lua")
-        with open(script_path, "w") as out:
-            out.write(script)
-        result = run([ardour.luasession, script_path], timeout=90)
-        output = result.stdout + result.stderr
-        found = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-FOUND ")]
-        loaded = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-LOADED ")]
-        if found != [installed]:
-            print(output)
-            fail(f"Ardour offers Tarvelo Meter from {found}, expected {installed}")
-        if loaded != ["true"]:
-            print(output)
-            fail("Ardour found the installed meter but could not load it")
-        print(f"PASS: Ardour {ardour.major} finds and loads {installed} with its default folders "
-              f"({defaults}) kept in LXVST_PATH")
+        with staged_install(build_dir, "/usr/local", fail) as (stage, _):
+            look_up(ardour, root, stage)
     finally:
         shutil.rmtree(root, ignore_errors=True)
-        if os.path.exists(kept):
-            os.replace(kept, manifest)
-        elif os.path.exists(manifest):
-            os.remove(manifest)
+
+
+def look_up(ardour, root, stage):
+    """Ardour, with its default folders and the staged one, must offer and load the installed meter."""
+    installed_dir = stage + "/usr/local/lib/vst"
+    installed = os.path.join(installed_dir, "TarveloMeter.so")
+    if not os.path.isfile(installed):
+        fail(f"the install did not write {installed}")
+
+    env = ardour.environment(os.path.join(root, "home"))
+    defaults = default_vst_path(ardour)
+    env["LXVST_PATH"] = defaults + ":" + installed_dir
+
+    def run(command, timeout):
+        try:
+            return subprocess.run(command, env=env, cwd=root, stdin=subprocess.DEVNULL, capture_output=True,
+                                  text=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
+
+    scan = run([ardour.scanner, "-f", "-v", installed], timeout=60)
+    if scan.returncode != 0:
+        print(scan.stdout + scan.stderr)
+        fail(f"the scanner exited with status {scan.returncode}")
+
+    with open(os.path.join(HERE, "ardour_install_lookup.lua")) as template:
+        script = template.read().replace("@SESSION_DIR@", os.path.join(root, "session"))
+    script_path = os.path.join(root, "lookup.lua")
+    with open(script_path, "w") as out:
+        out.write(script)
+    result = run([ardour.luasession, script_path], timeout=90)
+    output = result.stdout + result.stderr
+    found = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-FOUND ")]
+    loaded = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-LOADED ")]
+    if found != [installed]:
+        print(output)
+        fail(f"Ardour offers Tarvelo Meter from {found}, expected {installed}")
+    if loaded != ["true"]:
+        print(output)
+        fail("Ardour found the installed meter but could not load it")
+    print(f"PASS: Ardour {ardour.major} finds and loads {installed} with its default folders "
+          f"({defaults}) kept in LXVST_PATH")
 
 
 if __name__ == "__main__":

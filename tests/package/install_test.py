@@ -6,10 +6,10 @@ Usage: install_test.py BUILD_DIR
 """
 
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
+
+from staged_install import staged_install
 
 PREFIX = "/usr/local"
 
@@ -34,14 +34,7 @@ def files_under(root):
 def main(argv):
     build_dir = os.path.abspath(argv[1])
     manifest = os.path.join(build_dir, "install_manifest.txt")
-    kept = manifest + ".before-test"
-    # The build's own manifest (from a real install) survives the test.
-    if os.path.exists(manifest):
-        shutil.copy2(manifest, kept)
-    stage = tempfile.mkdtemp(prefix="tvlm-install-")
-    env = dict(os.environ, DESTDIR=stage)
-    try:
-        run(["cmake", "--install", build_dir, "--prefix", PREFIX], env)
+    with staged_install(build_dir, PREFIX, fail) as (stage, env):
         written = files_under(stage)
         expected = {stage + PREFIX + "/lib/vst/TarveloMeter.so",
                     stage + PREFIX + "/share/doc/tarvelo-meter/manual/index.html",
@@ -65,12 +58,6 @@ def main(argv):
             if os.path.exists(stage + ours):
                 fail(f"uninstall left the folder {ours}")
         print(f"PASS: {len(written)} files installed, listed and removed again")
-    finally:
-        shutil.rmtree(stage, ignore_errors=True)
-        if os.path.exists(kept):
-            os.replace(kept, manifest)
-        elif os.path.exists(manifest):
-            os.remove(manifest)
 
 
 if __name__ == "__main__":
