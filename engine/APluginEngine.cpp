@@ -8,6 +8,7 @@
 
 #include "BandPassKernel.h"
 #include "EngineKernels.h"
+#include "SaturatedInt.h"
 #include "ScaleOrder.h"
 #include "ScaleTables.h"
 #include "WeightingCoefficients.h"
@@ -32,16 +33,6 @@ std::int64_t systemClock() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
-
-// Truncation toward zero that saturates instead of overflowing; NaN gives 0.
-std::int32_t toLevel(double v) {
-    if (!(v == v)) return 0;
-    if (v >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
-
-std::int32_t wholePart(float value) { return toLevel(static_cast<double>(value)); }
 
 std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
@@ -103,7 +94,7 @@ void APluginEngine::updateOversLength() {
 void APluginEngine::parameterChanged(VstInt32 index, float value) {
     if (index < 0 || index > 5) return;
     parameterChangeCount[index].fetch_add(1, std::memory_order_relaxed);
-    const std::int32_t whole = wholePart(value);
+    const std::int32_t whole = saturatedInt(value);
     switch (index) {
         case 0:
             settings->calibration.store(whole, std::memory_order_relaxed);
@@ -257,19 +248,8 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
         } else {
             // A negative routing neither passes the inputs nor generates: put out silence rather
             // than whatever the host left in the output buffers. A missing input is silence too.
-            const float* inL = (calibration == 0 && inputs) ? inputs[0] : nullptr;
-            const float* inR = (calibration == 0 && inputs) ? inputs[1] : nullptr;
-            float* outL = outputs[0];
-            float* outR = outputs[1];
-            // Both inputs of a frame are read before either output is written: with crossed
-            // buffers (each output the other channel's input) the first write would otherwise
-            // overwrite the sample the second one still has to read.
-            for (int i = 0; i < frames; ++i) {
-                const float l = inL ? inL[i] : 0.0f;
-                const float r = inR ? inR[i] : 0.0f;
-                outL[i] = l;
-                outR[i] = r;
-            }
+            const bool pass = calibration == 0 && inputs;
+            copyInputs(pass ? inputs[0] : nullptr, pass ? inputs[1] : nullptr, outputs, frames);
         }
         measure(outputs[0], outputs[1], nullptr, frames, stats);
     }
@@ -280,18 +260,18 @@ void APluginEngine::process(float** inputs, float** outputs, VstInt32 sampleFram
 
 void APluginEngine::passUnmeasured(float** inputs, float** outputs, int frames) {
     const bool pass = settings->calibration.load(std::memory_order_relaxed) == 0 && inputs && inputs[0] && inputs[1];
+    copyInputs(pass ? inputs[0] : nullptr, pass ? inputs[1] : nullptr, outputs, frames);
+}
+
+void APluginEngine::copyInputs(const float* inL, const float* inR, float** outputs, int frames) {
     float* outL = outputs[0];
     float* outR = outputs[1];
-    if (!pass) {
-        std::fill(outL, outL + frames, 0.0f);
-        std::fill(outR, outR + frames, 0.0f);
-        return;
-    }
-    // Both inputs of a frame are read before either output is written: the buffers may be crossed.
-    const float* inL = inputs[0];
-    const float* inR = inputs[1];
+    // Both inputs of a frame are read before either output is written: with crossed buffers (each
+    // output the other channel's input) the first write would otherwise overwrite the sample the
+    // second one still has to read.
     for (int i = 0; i < frames; ++i) {
-        const float l = inL[i], r = inR[i];
+        const float l = inL ? inL[i] : 0.0f;
+        const float r = inR ? inR[i] : 0.0f;
         outL[i] = l;
         outR[i] = r;
     }
@@ -434,8 +414,8 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
         else
             countOvers(c, channel[c], frames);
         // The largest truncated value is the truncation of the largest value.
-        stats.level[c] = toLevel(peakMax[c]);
-        stats.level[2 + c] = toLevel(kLoudnessFactor * std::sqrt(meanSquareMax[c]));
+        stats.level[c] = saturatedInt(peakMax[c]);
+        stats.level[2 + c] = saturatedInt(kLoudnessFactor * std::sqrt(meanSquareMax[c]));
     }
     stats.minCorrelation = minCorrelation;
 }

@@ -71,6 +71,8 @@ private:
     // A block met while another thread resets: the audio passes (silence with calibration on),
     // nothing is measured and no engine state is touched.
     void passUnmeasured(float** inputs, float** outputs, int sampleFrames);
+    // The inputs to the outputs, a null input as silence; safe with crossed buffers.
+    static void copyInputs(const float* inL, const float* inR, float** outputs, int frames);
 
     void takeRequests();
     void applyClearMeasurements();

@@ -1,14 +1,13 @@
 #include "APlugin.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <new>
 
 #include "APluginEditor.h"
 #include "APluginEngine.h"
 #include "ProgramFile.h"
+#include "SaturatedInt.h"
 
 namespace {
 
@@ -16,14 +15,6 @@ constexpr const char* kEffectName = "Tarvelo Meter";
 constexpr const char* kVendorName = "Tarvelo Audio Engineering";
 constexpr VstInt32 kVendorVersion = 2000;
 constexpr const char* kParameterNames[kNumParams] = {"Calibration", "Overs", "Kxx", "Method", "Peakhold", "Noise Type"};
-
-// Truncation toward zero that stays defined for values outside the integer range.
-int wholePart(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<int>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 bool validIndex(VstInt32 index) { return index >= 0 && index < kNumParams; }
 
@@ -125,7 +116,7 @@ void APlugin::getParameterName(VstInt32 index, char* text) {
 void APlugin::getParameterDisplay(VstInt32 index, char* text) {
     if (!validIndex(index)) return;
     const float value = parameterValues[index].load();
-    const int whole = wholePart(value);
+    const int whole = saturatedInt(value);
     switch (index) {
         case kParamCalibration: {
             static constexpr const char* kRouting[] = {"Off", "L", "R", "L/R"};

@@ -1,22 +1,8 @@
 #include "AudioEffectX.h"
 
-#include <cmath>
-#include <limits>
 
 #include "AEffEditor.h"
-
-namespace {
-
-// The host's float, truncated toward zero and held inside the integer range (NaN gives 0): a
-// plain conversion of 3e38 or NaN is undefined.
-VstInt32 saturatedInt(float value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0f) return std::numeric_limits<VstInt32>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<VstInt32>::min();
-    return static_cast<VstInt32>(value);
-}
-
-}  // namespace
+#include "SaturatedInt.h"
 
 AudioEffectX::AudioEffectX(audioMasterCallback master, VstInt32 programs, VstInt32 params)
     : AudioEffect(master, programs, params) {}
