@@ -6,6 +6,11 @@
 // reported too). The audio thread is measured apart. Run twice in one go: with the window
 // shown, and with the host's window unmapped (a host hiding the plug-in window instead of closing
 // the editor).
+//
+// Modules named after the benchmark flags are measured instead of the one built here, in turns
+// (shown, then hidden, module after module), --rounds=N times over, so that an old and a new
+// build meet the same machine load:
+//   tvlm_editor_x11_load --rounds=3 old/TarveloMeter.so build/release/TarveloMeter.so
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <dlfcn.h>
@@ -17,6 +22,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -64,6 +70,27 @@ double threadCpu(long tid) {
     return read == 1 ? static_cast<double>(onCpu) * 1e-9 : 0.0;
 }
 
+// Context switches of one thread so far: given up (waits, sleeps) and taken away (preempted).
+struct Switches {
+    long voluntary = 0;
+    long preempted = 0;
+};
+
+Switches threadSwitches(long tid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/task/%ld/status", tid);
+    Switches switches;
+    std::FILE* in = std::fopen(path, "r");
+    if (!in) return switches;
+    char line[256];
+    while (std::fgets(line, sizeof line, in)) {
+        std::sscanf(line, "voluntary_ctxt_switches: %ld", &switches.voluntary);
+        std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &switches.preempted);
+    }
+    std::fclose(in);
+    return switches;
+}
+
 // The calling thread's own processor time, in seconds.
 double ownCpu() {
     timespec t{};
@@ -71,7 +98,7 @@ double ownCpu() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
-void X11WindowTenSeconds(benchmark::State& state) {
+void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath, bool hidden) {
     char name[16];
     pid_t server = -1;
     for (int n = 500 + static_cast<int>(getpid() % 400); n < 1000 && server < 0; ++n) {
@@ -104,7 +131,7 @@ void X11WindowTenSeconds(benchmark::State& state) {
     XMapWindow(display, parent);
     XSync(display, False);
 
-    void* module = dlopen(TVLM_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen(modulePath.c_str(), RTLD_NOW | RTLD_LOCAL);
     auto entry = module ? reinterpret_cast<AEffect* (*)(audioMasterCallback)>(dlsym(module, "VSTPluginMain")) : nullptr;
     AEffect* effect = entry ? entry(host) : nullptr;
     if (!effect) {
@@ -130,7 +157,6 @@ void X11WindowTenSeconds(benchmark::State& state) {
         for (long id : threadIds())
             if (!before.count(id)) editorThreads.insert(id);
         const long uiThread = static_cast<long>(syscall(SYS_gettid));
-        const bool hidden = state.range(0) != 0;
 
         RealTimeFeeder audio(effect, [](long n, float& l, float& r) {
             const double t = static_cast<double>(n) / 44100.0;
@@ -149,7 +175,13 @@ void X11WindowTenSeconds(benchmark::State& state) {
         }
         const double uiStart = threadCpu(uiThread);
         double workerStart = 0.0;
-        for (long id : editorThreads) workerStart += threadCpu(id);
+        Switches switchesStart;
+        for (long id : editorThreads) {
+            workerStart += threadCpu(id);
+            const Switches s = threadSwitches(id);
+            switchesStart.voluntary += s.voluntary;
+            switchesStart.preempted += s.preempted;
+        }
         const long audioThread = audio.systemThreadId();
         const double audioStart = threadCpu(audioThread);
         const auto start = std::chrono::steady_clock::now();
@@ -163,7 +195,13 @@ void X11WindowTenSeconds(benchmark::State& state) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double uiCpu = threadCpu(uiThread) - uiStart;
         double workerCpu = -workerStart;
-        for (long id : editorThreads) workerCpu += threadCpu(id);
+        Switches switches;
+        for (long id : editorThreads) {
+            workerCpu += threadCpu(id);
+            const Switches s = threadSwitches(id);
+            switches.voluntary += s.voluntary - switchesStart.voluntary;
+            switches.preempted += s.preempted - switchesStart.preempted;
+        }
         const double audioCpu = threadCpu(audioThread) - audioStart;
         audio.stop();
         dispatch(effEditClose);
@@ -177,6 +215,8 @@ void X11WindowTenSeconds(benchmark::State& state) {
         state.counters["worker_percent"] = 100.0 * workerCpu / wall;
         state.counters["host_ui_thread_percent"] = 100.0 * uiCpu / wall;
         state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
+        state.counters["worker_waits_per_s"] = static_cast<double>(switches.voluntary) / wall;
+        state.counters["worker_preempted_per_s"] = static_cast<double>(switches.preempted) / wall;
         state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
     }
     dispatch(effMainsChanged, 0);
@@ -185,14 +225,33 @@ void X11WindowTenSeconds(benchmark::State& state) {
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
 }
-BENCHMARK(X11WindowTenSeconds)
-    ->ArgName("hidden")
-    ->Arg(0)
-    ->Arg(1)
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kSecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    int rounds = 1;
+    std::vector<std::string> modules;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--rounds=", 0) == 0)
+            rounds = std::max(1, std::atoi(arg.c_str() + 9));
+        else
+            modules.push_back(arg);
+    }
+    if (modules.empty()) modules.emplace_back(TVLM_MODULE_PATH);
+    for (int round = 0; round < rounds; ++round)
+        for (const std::string& module : modules)
+            for (const bool hidden : {false, true}) {
+                std::string name = "X11WindowTenSeconds/hidden:" + std::to_string(hidden ? 1 : 0);
+                if (modules.size() > 1) name += "/module:" + module;
+                benchmark::RegisterBenchmark(name.c_str(), [module, hidden](benchmark::State& state) {
+                    X11WindowTenSeconds(state, module, hidden);
+                })
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kSecond);
+            }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -47,7 +47,30 @@ CRect CDrawContext::toSurface(const CRect& rect) const {
 }
 
 void CDrawContext::damage(const CRect& surfaceRect) {
-    if (window) damaged.unite(surfaceRect);
+    if (!window || surfaceRect.isEmpty()) return;
+    // Joins the area it touches; when all are taken, the one it enlarges least.
+    int32_t into = -1;
+    int64_t leastGrowth = 0;
+    for (int32_t i = 0; i < damagedCount; ++i) {
+        CRect joined = damaged[i];
+        joined.unite(surfaceRect);
+        const bool touches = joined.width() <= damaged[i].width() + surfaceRect.width() &&
+                             joined.height() <= damaged[i].height() + surfaceRect.height();
+        const int64_t growth = static_cast<int64_t>(joined.width()) * joined.height() -
+                               static_cast<int64_t>(damaged[i].width()) * damaged[i].height();
+        if (touches) {
+            into = i;
+            break;
+        }
+        if (damagedCount == kDamageAreas && (into < 0 || growth < leastGrowth)) {
+            into = i;
+            leastGrowth = growth;
+        }
+    }
+    if (into < 0)
+        damaged[damagedCount++] = surfaceRect;
+    else
+        damaged[into].unite(surfaceRect);
 }
 
 bool CDrawContext::coveredByModal(const CRect& surfaceRect) const {
@@ -57,10 +80,10 @@ bool CDrawContext::coveredByModal(const CRect& surfaceRect) const {
 }
 
 void CDrawContext::flush() {
-    if (!window || damaged.isEmpty()) return;
+    if (!window || damagedCount == 0) return;
     std::lock_guard<std::mutex> guard(window->lock());
-    window->present(damaged);
-    damaged = CRect();
+    window->presentAreas(damaged, damagedCount);
+    damagedCount = 0;
 }
 
 void CDrawContext::moveTo(const CPoint& point) { penLocation = point; }

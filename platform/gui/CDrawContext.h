@@ -115,7 +115,12 @@ protected:
     CColor fontColor = kWhiteCColor;
     CFont font = kNormalFont;
     int32_t fontSize = 12;
-    CRect damaged;              // surface coordinates, window contexts only
+    // What was drawn since the last flush, in surface coordinates (window contexts only): a few
+    // separate areas, so that far-apart changes (the four bars) are not sent as the one rectangle
+    // around them all.
+    static constexpr int32_t kDamageAreas = 8;
+    CRect damaged[kDamageAreas];
+    int32_t damagedCount = 0;
     bool beneathModal = false;  // set by CFrame for the contexts it hands out
 
     friend class CFrame;

@@ -35,6 +35,10 @@ public:
     PixelSurface& surface() { return pixels; }
     // Transfers rect of the surface to the screen. Call with the lock held.
     virtual void present(const CRect& rect) = 0;
+    // Transfers several areas at once (a backend may send them together). Call with the lock held.
+    virtual void presentAreas(const CRect* areas, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) present(areas[i]);
+    }
 
     // Whether anything of the window can be seen (mapped with all its ancestors and not fully
     // covered). While it cannot, drawing may be skipped: the client hears of the change through

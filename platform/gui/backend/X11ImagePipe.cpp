@@ -1,7 +1,10 @@
 #include "X11ImagePipe.h"
 
+#include <X11/Xlib-xcb.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include <xcb/shm.h>
 
 #include <cstring>
 
@@ -86,6 +89,7 @@ bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t 
     h = height;
     if (useSharedMemory && attachShared(visual, depth)) {
         shared = true;
+        xcb = XGetXCBConnection(display);
     } else {
         // Sized for the widest layout; Xlib reads only what the image's format says.
         ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -156,10 +160,11 @@ bool X11ImagePipe::attachShared(Visual* visual, int depth) {
     return true;
 }
 
-void X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole) {
-    if (!image) return;
+int32_t X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole) {
+    if (!image) return 0;
     rect.bound(CRect(0, 0, w, h)).bound(source.bounds());
-    if (rect.isEmpty()) return;
+    if (rect.isEmpty()) return 0;
+    const uint64_t requestsBefore = requests;
     auto* base = reinterpret_cast<unsigned char*>(image->data);
     const int32_t span = rect.width();
     // Changed rows are gathered into bands, each sent as one rectangle spanning its changed columns.
@@ -193,13 +198,26 @@ void X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CRect
         bandBottom = y + 1;
     }
     if (bandTop >= 0) send(target, gc, bandLeft, bandTop, bandRight, bandBottom);
+    return static_cast<int32_t>(requests - requestsBefore);
+}
+
+void X11ImagePipe::flush() {
+    if (!display) return;
+    if (xcb)
+        xcb_flush(xcb);
+    else
+        XFlush(display);
 }
 
 void X11ImagePipe::send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const auto width = static_cast<unsigned int>(right - left);
     const auto height = static_cast<unsigned int>(bottom - top);
     if (shared)
-        XShmPutImage(display, target, gc, image, left, top, left, top, width, height, False);
+        xcb_shm_put_image(xcb, static_cast<xcb_drawable_t>(target), static_cast<xcb_gcontext_t>(XGContextFromGC(gc)),
+                          static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint16_t>(left),
+                          static_cast<uint16_t>(top), static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+                          static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint8_t>(image->depth),
+                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, static_cast<xcb_shm_seg_t>(segment.shmseg), 0);
     else
         XPutImage(display, target, gc, image, left, top, left, top, width, height);
     ++requests;
@@ -225,6 +243,7 @@ void X11ImagePipe::release() {
     ownPixels.clear();
     sent.clear();
     display = nullptr;
+    xcb = nullptr;
 }
 
 void X11ImagePipe::abandon() {
@@ -240,6 +259,7 @@ void X11ImagePipe::abandon() {
     }
     ownPixels.clear();
     display = nullptr;
+    xcb = nullptr;
 }
 
 }  // namespace VSTGUI

@@ -4,6 +4,11 @@
 // changed. The image lives in memory shared with the X server (MIT-SHM) when the server offers it
 // and can reach our segment; otherwise it travels in the request (a remote display, say).
 //
+// Shared puts go out through the connection's XCB side: its flush only writes, where XFlush also
+// reads the socket twice for events, which costs two system calls at every refresh. A flush may
+// still read what the server sent meanwhile into XCB's own queue, out of sight of a poll on the
+// socket: flush() therefore reports that the next look for events must ask Xlib.
+//
 // A shared image is not waited on: the server may read a row after we changed it again, but every
 // change is followed by a put of its own, so the window always ends on the latest picture.
 #pragma once
@@ -11,6 +16,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/xcb.h>
 
 #include <cstdint>
 #include <vector>
@@ -31,7 +37,10 @@ public:
     // image in our own memory.
     bool init(Display* display, Visual* visual, int depth, int32_t width, int32_t height, bool useSharedMemory = true);
     // Sends what changed inside rect since the last put; everything inside rect when whole.
-    void put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole = false);
+    // Answers the number of requests it queued (none when nothing changed); flush() sends them.
+    int32_t put(Drawable target, GC gc, const PixelSurface& source, CRect rect, bool whole = false);
+    // Sends the queued requests without waiting for the server.
+    void flush();
     // Frees the image and the server's side of a shared segment (the connection must be alive).
     void release();
     // Frees only what is ours, for a connection that is gone (no call reaches Xlib's wire).
@@ -50,6 +59,7 @@ private:
     void send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom);
 
     Display* display = nullptr;
+    xcb_connection_t* xcb = nullptr;  // the display's XCB side, for shared puts
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
     bool shared = false;

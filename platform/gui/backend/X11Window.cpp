@@ -1,5 +1,6 @@
 #include "X11Window.h"
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
@@ -90,6 +91,7 @@ bool X11Window::open(Window parent, bool useSharedMemory) {
     trap.add(display);
     // Losing the server would otherwise end the host through Xlib's exit.
     XSetIOErrorExitHandler(display, &X11Window::onConnectionLost, this);
+    xcb = XGetXCBConnection(display);
     std::lock_guard<std::mutex> guard(lock());
     parentWindow = parent;
     XWindowAttributes parentAttributes;
@@ -152,8 +154,26 @@ bool X11Window::viewable() {
 void X11Window::present(const CRect& rect) {
     // While nothing can be seen nothing is sent; showing again sends the whole picture.
     if (lost.load() || !showing.load()) return;
-    pipe.put(window, gc, surface(), rect);
-    XFlush(display);
+    if (pipe.put(window, gc, surface(), rect) > 0) pipe.flush();
+}
+
+void X11Window::presentAreas(const CRect* areas, int32_t count) {
+    if (lost.load() || !showing.load()) return;
+    int32_t requests = 0;
+    for (int32_t i = 0; i < count; ++i) requests += pipe.put(window, gc, surface(), areas[i]);
+    if (requests > 0) pipe.flush();
+}
+
+bool X11Window::eventsWaiting() {
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    if (xcb_total_read(xcb) == readWhenDrained) {
+        pollfd descriptor{ConnectionNumber(display), POLLIN, 0};
+        // Errors and hang-ups go on to Xlib, which then reports the connection lost.
+        if (poll(&descriptor, 1, 0) == 0) return false;
+    }
+    const bool waiting = XPending(display) > 0;
+    if (!waiting && !lost.load()) readWhenDrained = xcb_total_read(xcb);
+    return waiting;
 }
 
 void X11Window::pumpEvents() {
@@ -167,7 +187,7 @@ void X11Window::pumpEvents() {
         std::lock_guard<std::mutex> guard(lock());
         if (lost.load()) return;
         CRect exposed;
-        while (!lost.load() && XPending(display) > 0 && !lost.load()) {
+        while (!lost.load() && eventsWaiting() && !lost.load()) {
             XEvent event;
             XNextEvent(display, &event);
             switch (event.type) {
@@ -209,20 +229,16 @@ void X11Window::pumpEvents() {
         reported = true;
         showing.store(nowShowing);
         // The surface holds the whole picture: show it again without running views.
-        if (nowShowing && !changed && !exposed.isEmpty()) {
-            pipe.put(window, gc, surface(), exposed, true);
-            XFlush(display);
-        }
+        if (nowShowing && !changed && !exposed.isEmpty() && pipe.put(window, gc, surface(), exposed, true) > 0)
+            pipe.flush();
     }
     if (changed) {
         // The frame brings what it left undrawn up to date first, then all of it goes out at once.
         if (client) client->platformShowingChanged(nowShowing);
         if (nowShowing) {
             std::lock_guard<std::mutex> guard(lock());
-            if (!lost.load() && showing.load()) {
-                pipe.put(window, gc, surface(), surface().bounds(), true);
-                XFlush(display);
-            }
+            if (!lost.load() && showing.load() && pipe.put(window, gc, surface(), surface().bounds(), true) > 0)
+                pipe.flush();
         }
     }
     if (firstShow && client) client->platformFirstShow();
@@ -234,7 +250,7 @@ void X11Window::waitForEvents(int32_t milliseconds) {
     {
         std::lock_guard<std::mutex> guard(lock());
         if (!lost.load()) {
-            if (XPending(display) > 0) return;
+            if (eventsWaiting()) return;
             fd = ConnectionNumber(display);
         }
     }
@@ -358,8 +374,7 @@ int32_t X11Window::runPopup(PopupList& list) {
     auto redraw = [&]() {
         list.draw(listPixels);
         if (lost.load()) return;
-        popupPipe.put(popup, popupGc, listPixels, CRect(0, 0, width, height), true);
-        XFlush(display);
+        if (popupPipe.put(popup, popupGc, listPixels, CRect(0, 0, width, height), true) > 0) popupPipe.flush();
     };
     auto entryAtRoot = [&](int x, int y) { return list.entryAt(CPoint(x - originX, y - originY)); };
     auto insideList = [&](int x, int y) {
@@ -404,8 +419,9 @@ int32_t X11Window::runPopup(PopupList& list) {
             case Expose:
                 if (event.xexpose.window == popup)
                     redraw();
-                else if (event.xexpose.window == window && showing.load())
-                    pipe.put(window, gc, surface(), exposedRect(event.xexpose), true);
+                else if (event.xexpose.window == window && showing.load() &&
+                         pipe.put(window, gc, surface(), exposedRect(event.xexpose), true) > 0)
+                    pipe.flush();
                 break;
             case VisibilityNotify:
                 if (event.xvisibility.window == window) {

@@ -7,11 +7,17 @@
 // Xlib for it: libX11 may block for ever in any call on a connection it has reported lost. The
 // window then stays dead but harmless; its Display is left unfreed, its socket closed.
 //
+// Looking for events reads the socket only when something has arrived: Xlib's queue is empty, no
+// byte came in since Xlib last found nothing pending (a flush or a round trip may read events into
+// XCB's own queue, where a poll on the socket does not see them), and the socket has nothing to
+// read. One poll, where XPending costs two reads.
+//
 // The window shows while it and all its ancestors are mapped and it is not fully covered
 // (visibility and map events; the host's windows above ours are watched from our connection).
 #pragma once
 
 #include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <atomic>
 #include <cstdint>
@@ -35,6 +41,8 @@ public:
     bool isShowing() const override;
 
     void present(const CRect& rect) override;
+    // One flush for all of them.
+    void presentAreas(const CRect* areas, int32_t count) override;
     void pumpEvents() override;
     void waitForEvents(int32_t milliseconds) override;
     int32_t mouseButtons() override;
@@ -52,6 +60,8 @@ private:
     void watchAncestors();
     bool viewable();
     int32_t queryPointer(CPoint& where);
+    // Whether an event waits, reading the socket only when something may have arrived.
+    bool eventsWaiting();
     void dispatch(const XEvent& event);
 
     Display* display = nullptr;
@@ -62,6 +72,8 @@ private:
     X11ImagePipe pipe;
     std::vector<Window> ancestors;
     bool exposedOnce = false;
+    xcb_connection_t* xcb = nullptr;  // the display's XCB side
+    uint64_t readWhenDrained = ~uint64_t{0};  // bytes read when Xlib last had nothing pending
     bool mappedAll = false;     // UI thread only
     bool fullyCovered = false;  // UI thread only
     bool reported = false;      // UI thread only: the client has heard the showing state once
