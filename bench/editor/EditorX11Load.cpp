@@ -1,9 +1,9 @@
 // The real window's cost: the module loaded as a host loads it, its editor in an X11 window on a
 // private Xvfb, 10 s of audio in real time with the bars moving, the host idling at 30 Hz. Reports
-// the CPU time of the editor's threads (the host's idle thread and the module's refresh worker) as
-// a share of one core: the refresh worker whole, the host's thread for the time it spends inside
-// effEditIdle (its own 30 Hz wake-ups would be there with any plug-in; the whole thread is
-// reported too). The audio thread is measured apart. Run twice in one go: with the window
+// the CPU time of the editor's threads (the host's idle thread and the module's own threads) as a
+// share of one core: the module's threads (refresh worker, the window's watcher) whole, the host's
+// thread for the time it spends inside effEditIdle (its own 30 Hz wake-ups would be there with
+// any plug-in; the whole thread is reported too). The audio thread is measured apart. Run twice in one go: with the window
 // shown, and with the host's window unmapped (a host hiding the plug-in window instead of closing
 // the editor).
 //
@@ -153,9 +153,6 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
     for (auto _ : state) {
         const std::set<long> before = threadIds();
         dispatch(effEditOpen, 0, reinterpret_cast<void*>(static_cast<std::uintptr_t>(parent)));
-        std::set<long> editorThreads;
-        for (long id : threadIds())
-            if (!before.count(id)) editorThreads.insert(id);
         const long uiThread = static_cast<long>(syscall(SYS_gettid));
 
         RealTimeFeeder audio(effect, [](long n, float& l, float& r) {
@@ -173,6 +170,12 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
             dispatch(effEditIdle);
             std::this_thread::sleep_for(std::chrono::milliseconds(33));
         }
+        // Every thread the editor made by now (the window may start one when it hides), the audio
+        // feeder's aside.
+        const long audioThread = audio.systemThreadId();
+        std::set<long> editorThreads;
+        for (long id : threadIds())
+            if (!before.count(id) && id != audioThread) editorThreads.insert(id);
         const double uiStart = threadCpu(uiThread);
         double workerStart = 0.0;
         Switches switchesStart;
@@ -182,7 +185,6 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
             switchesStart.voluntary += s.voluntary;
             switchesStart.preempted += s.preempted;
         }
-        const long audioThread = audio.systemThreadId();
         const double audioStart = threadCpu(audioThread);
         const auto start = std::chrono::steady_clock::now();
         double inIdle = 0.0;

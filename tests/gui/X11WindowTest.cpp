@@ -513,6 +513,28 @@ TEST_F(X11Frame, OnlyChangedPixelsAreSent) {
     EXPECT_EQ(shot.pixel(95, 24) & 0xFFFFFFu, 0x0000FFu);
 }
 
+// Changes side by side in one drawing (the four bars of a refresh) go as their own areas, not as
+// the rectangle around them all.
+TEST_F(X11Frame, FarApartChangesAreSentApart) {
+    openFrame();
+    const uint64_t requests = x11().imagePipe().requestsSent();
+    const uint64_t pixels = x11().imagePipe().pixelsSent();
+    CDrawContext* context = frame->createDrawContext();
+    context->setFillColor(CColor{0, 255, 0, 255});
+    context->fillRect(CRect(10, 100, 20, 110));
+    context->fillRect(CRect(130, 100, 140, 110));
+    context->fillRect(CRect(10, 180, 20, 190));
+    context->forget();
+    EXPECT_EQ(x11().imagePipe().pixelsSent() - pixels, 300u);
+    EXPECT_EQ(x11().imagePipe().requestsSent() - requests, 3u);
+
+    if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
+    PixelSurface shot;
+    ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
+    for (const CPoint& at : {CPoint(15, 105), CPoint(135, 105), CPoint(15, 185)})
+        EXPECT_EQ(shot.pixel(at.h, at.v) & 0xFFFFFFu, 0x00FF00u) << at.h << "," << at.v;
+}
+
 // How the window can stop being seen: itself or a window above it unmapped, or covered whole.
 enum class Hiding { ParentUnmapped, GrandparentUnmapped, FullyCovered };
 

@@ -4,8 +4,10 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -56,6 +58,7 @@ X11Window::X11Window(int32_t width, int32_t height, PlatformWindowClient* window
 }
 
 X11Window::~X11Window() {
+    stopWatcher();
     std::lock_guard<std::mutex> guard(lock());
     if (!display) return;
     if (!lost.load()) {
@@ -176,6 +179,57 @@ bool X11Window::eventsWaiting() {
     return waiting;
 }
 
+bool X11Window::restingQuietly() {
+    return watcherArmed && !showing.load() && !arrived.load() && xcb_total_read(xcb) == readWhenDrained &&
+           XEventsQueued(display, QueuedAlready) == 0;
+}
+
+void X11Window::watchWhileHidden() {
+    if (watcherArmed && !arrived.load()) return;  // still watching
+    if (!watcher.joinable()) {
+        socketFd = ConnectionNumber(display);
+        watcherEvent = eventfd(0, EFD_CLOEXEC);
+        if (watcherEvent < 0) return;
+        try {
+            watcher = std::thread(&X11Window::watch, this);
+        } catch (...) {
+            close(watcherEvent);
+            watcherEvent = -1;
+            return;  // the idle calls poll the socket themselves
+        }
+    }
+    arrived.store(false);
+    const uint64_t arm = 1;
+    watcherArmed = write(watcherEvent, &arm, sizeof arm) == static_cast<ssize_t>(sizeof arm);
+}
+
+void X11Window::watch() {
+    for (;;) {
+        uint64_t count = 0;
+        // Parked until armed (or told to stop).
+        if (read(watcherEvent, &count, sizeof count) < 0 && errno != EINTR) return;
+        if (stopping.load()) return;
+        pollfd descriptors[2] = {{socketFd, POLLIN, 0}, {watcherEvent, POLLIN, 0}};
+        while (poll(descriptors, 2, -1) < 0 && errno == EINTR) {
+        }
+        if (stopping.load()) return;
+        // Something came (or the connection broke): the next idle looks; it arms again after.
+        if (descriptors[0].revents) arrived.store(true);
+    }
+}
+
+void X11Window::stopWatcher() {
+    if (!watcher.joinable()) return;
+    stopping.store(true);
+    const uint64_t wake = 1;
+    if (write(watcherEvent, &wake, sizeof wake) < 0) {
+        // An eventfd write fails only on overflow, which a single count cannot reach.
+    }
+    watcher.join();
+    close(watcherEvent);
+    watcherEvent = -1;
+}
+
 void X11Window::pumpEvents() {
     // A view handling one of these events may track the mouse and pump again from inside
     // dispatch; that nested pass takes its own batch, so each event is delivered once.
@@ -185,7 +239,7 @@ void X11Window::pumpEvents() {
     bool nowShowing = false;
     {
         std::lock_guard<std::mutex> guard(lock());
-        if (lost.load()) return;
+        if (lost.load() || restingQuietly()) return;
         CRect exposed;
         while (!lost.load() && eventsWaiting() && !lost.load()) {
             XEvent event;
@@ -228,6 +282,7 @@ void X11Window::pumpEvents() {
         changed = nowShowing != wasShowing || !reported;
         reported = true;
         showing.store(nowShowing);
+        if (!nowShowing && !lost.load()) watchWhileHidden();
         // The surface holds the whole picture: show it again without running views.
         if (nowShowing && !changed && !exposed.isEmpty() && pipe.put(window, gc, surface(), exposed, true) > 0)
             pipe.flush();

@@ -12,6 +12,10 @@
 // XCB's own queue, where a poll on the socket does not see them), and the socket has nothing to
 // read. One poll, where XPending costs two reads.
 //
+// While the window cannot be seen not even that: a watcher thread of the window's own sleeps in a
+// poll on the socket and says when something arrives (it never reads), so the host's idle calls
+// cost no system call at all while nothing happens. Shown, the watcher sleeps on its own event.
+//
 // The window shows while it and all its ancestors are mapped and it is not fully covered
 // (visibility and map events; the host's windows above ours are watched from our connection).
 #pragma once
@@ -20,6 +24,7 @@
 #include <xcb/xcb.h>
 
 #include <atomic>
+#include <thread>
 #include <cstdint>
 #include <vector>
 
@@ -62,6 +67,12 @@ private:
     int32_t queryPointer(CPoint& where);
     // Whether an event waits, reading the socket only when something may have arrived.
     bool eventsWaiting();
+    // Hidden with the socket drained: the watcher looks for what comes next.
+    void watchWhileHidden();
+    // Hidden, watched, and nothing came in.
+    bool restingQuietly();
+    void stopWatcher();
+    void watch();  // the watcher thread
     void dispatch(const XEvent& event);
 
     Display* display = nullptr;
@@ -74,6 +85,13 @@ private:
     bool exposedOnce = false;
     xcb_connection_t* xcb = nullptr;  // the display's XCB side
     uint64_t readWhenDrained = ~uint64_t{0};  // bytes read when Xlib last had nothing pending
+    // The watcher: started the first time the window hides; an eventfd arms and stops it.
+    std::thread watcher;
+    int watcherEvent = -1;
+    int socketFd = -1;
+    bool watcherArmed = false;  // UI thread only
+    std::atomic<bool> arrived{false};
+    std::atomic<bool> stopping{false};
     bool mappedAll = false;     // UI thread only
     bool fullyCovered = false;  // UI thread only
     bool reported = false;      // UI thread only: the client has heard the showing state once
