@@ -202,6 +202,7 @@ void APluginEngine::resetNow() {
     releaseCoefficient = std::exp(kLnOnePercent / (3.0 * fs));
     meanSquareCoefficient = releaseCoefficient;
     correlationCoefficient = std::exp(kLnOnePercent / (0.6 * fs));
+    makeCorrelationSteps(correlationCoefficient, correlationSteps);
 
     const WeightingCoefficients::Set set = WeightingCoefficients::forSampleRate(sampleRate);
     std::copy(set.begin(), set.end(), weighting);
@@ -381,7 +382,7 @@ void APluginEngine::measure(const float* left, const float* right, float** copyT
     st.weighting = weighting;
     st.releaseCoefficient = releaseCoefficient;
     st.meanSquareCoefficient = meanSquareCoefficient;
-    st.correlationCoefficient = correlationCoefficient;
+    st.correlationSteps = &correlationSteps;
     measureLoop(st);
     double minCorrelation = st.minCorrelation;
     const double* peakMax = st.peakMax;

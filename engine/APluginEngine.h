@@ -9,13 +9,12 @@
 
 #include "EngineDisplay.h"
 #include "EngineHost.h"
+#include "EngineKernels.h"
 #include "EngineSettings.h"
 #include "MeterReadings.h"
 #include "PinkNoise.h"
 #include "RealFft.h"
 #include "VstAbi.h"
-
-struct MeasureState;
 
 class APluginEngine {
 public:
@@ -119,6 +118,7 @@ private:
     double releaseCoefficient = 0.0;
     double meanSquareCoefficient = 0.0;
     double correlationCoefficient = 0.0;
+    CorrelationSteps correlationSteps = {};
     double noiseLevel = 0.0;
     double weighting[13] = {};
     std::int32_t sampleRate = 0;

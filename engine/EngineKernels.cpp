@@ -1,58 +1,95 @@
 // The portable variants and the choice between variants.
 #include "EngineKernels.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EngineKernelConstants;
 
+void makeCorrelationSteps(double coefficient, CorrelationSteps& out) {
+    const double step = 1.0 - coefficient;
+    double power = 1.0;
+    for (int j = 0; j < 4; ++j) out.power[j] = power *= coefficient;
+    for (int signs = 0; signs < 16; ++signs) {
+        double c = 0.0;
+        for (int j = 0; j < 4; ++j) {
+            c = coefficient * c + ((signs >> CorrelationSteps::kSignBit[j]) & 1 ? -step : step);
+            out.step[signs][j] = c;
+        }
+    }
+}
+
 void measurePortable(MeasureState& st) {
     const double* w = st.weighting;
     const double rc = st.releaseCoefficient, rk = 1.0 - rc;
-    const double mc = st.meanSquareCoefficient, mk = 1.0 - mc;
-    const double cc = st.correlationCoefficient, ck = 1.0 - cc;
+    const double mc = st.meanSquareCoefficient, mk2 = 2.0 * (1.0 - mc);
+    const CorrelationSteps& cs = *st.correlationSteps;
     double peakMax[2] = {0.0, 0.0}, meanSquareMax[2] = {0.0, 0.0};
     double corr = st.correlation, minCorrelation = 1.0;
-    for (int i = 0; i < st.frames; ++i) {
-        const float l = st.left[i], r = st.right[i];
-        if (st.outLeft) {
-            st.outLeft[i] = l;
-            st.outRight[i] = r;
-        }
-        const double x[2] = {static_cast<double>(l) * kUnit + kDenormalGuard,
-                             static_cast<double>(r) * kUnit + kDenormalGuard};
-        for (int c = 0; c < 2; ++c) {
-            const double a = std::fabs(x[c]) + kDenormalGuard;
-            const double t = rc * st.peakEnvelope[c] + rk * a;
-            st.peakEnvelope[c] = t > a ? t : a;
-            if (st.peakEnvelope[c] > peakMax[c]) peakMax[c] = st.peakEnvelope[c];
-            double y = x[c];
-            if (st.weighted) {
-                double* xi = st.weightingInput[c];
-                double* yo = st.weightingOutput[c];
-                const double f = kDenormalGuard + w[0] * x[c] + w[1] * xi[0] + w[2] * xi[1] + w[3] * xi[2] +
-                                 w[4] * xi[3] + w[5] * xi[4] + w[6] * xi[5];
-                double u = f - w[12] * yo[5] - w[11] * yo[4] - w[10] * yo[3] - w[9] * yo[2];
-                u = u - w[8] * yo[1];
-                y = u - w[7] * yo[0];
-                for (int k = 5; k > 0; --k) {
-                    xi[k] = xi[k - 1];
-                    yo[k] = yo[k - 1];
-                }
-                xi[0] = x[c];
-                yo[0] = y;
+    for (int group = 0; group < st.frames; group += 4) {
+        const int count = std::min(4, st.frames - group);
+        int signs = 0;
+        for (int i = group; i < group + count; ++i) {
+            const float l = st.left[i], r = st.right[i];
+            if (st.outLeft) {
+                st.outLeft[i] = l;
+                st.outRight[i] = r;
             }
-            st.meanSquare[c] = mc * st.meanSquare[c] + mk * ((y + y) * y);
-            if (st.meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = st.meanSquare[c];
+            const double x[2] = {static_cast<double>(l) * kUnit + kDenormalGuard,
+                                 static_cast<double>(r) * kUnit + kDenormalGuard};
+            for (int c = 0; c < 2; ++c) {
+                const double a = std::fabs(x[c]) + kDenormalGuard;
+                const double t = rc * st.peakEnvelope[c] + rk * a;
+                st.peakEnvelope[c] = t > a ? t : a;
+                if (st.peakEnvelope[c] > peakMax[c]) peakMax[c] = st.peakEnvelope[c];
+                double y = x[c];
+                if (st.weighted) {
+                    double* xi = st.weightingInput[c];
+                    double* yo = st.weightingOutput[c];
+                    // The differences of the numerator, each the same function of the inputs
+                    // however the vector loops carry them from one frame to the next.
+                    const double d0 = x[c] - xi[1], d1 = xi[0] - xi[2], d2 = xi[1] - xi[3], d3 = xi[2] - xi[4],
+                                 d4 = xi[3] - xi[5];
+                    const double e0 = d0 - d2, e1 = d1 - d3, e2 = d2 - d4;
+                    const double h = (e0 - e1) - (e1 - e2);
+                    double u = kDenormalGuard + w[0] * h;
+                    u = u - w[12] * yo[5] - w[11] * yo[4] - w[10] * yo[3] - w[9] * yo[2];
+                    u = u - w[8] * yo[1];
+                    y = u - w[7] * yo[0];
+                    for (int k = 5; k > 0; --k) {
+                        xi[k] = xi[k - 1];
+                        yo[k] = yo[k - 1];
+                    }
+                    xi[0] = x[c];
+                    yo[0] = y;
+                }
+                st.meanSquare[c] = mc * st.meanSquare[c] + mk2 * (y * y);
+                if (st.meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = st.meanSquare[c];
+            }
+            if (std::signbit(x[0]) != std::signbit(x[1])) signs |= 1 << CorrelationSteps::kSignBit[i - group];
         }
-        const double p = x[0] * x[1];
-        corr = cc * corr + (p > 0.0 ? ck : (p < 0.0 ? -ck : 0.0));
-        if (corr < minCorrelation) minCorrelation = corr;
+        for (int j = 0; j < count; ++j) {
+            const double c = cs.power[j] * corr + cs.step[signs][j];
+            if (c < minCorrelation) minCorrelation = c;
+            if (j == count - 1) corr = c;
+        }
     }
     st.correlation = corr;
     st.minCorrelation = minCorrelation;
     for (int c = 0; c < 2; ++c) {
         st.peakMax[c] = peakMax[c];
         st.meanSquareMax[c] = meanSquareMax[c];
+    }
+}
+
+void keepLastInputs(MeasureState& st) {
+    const float* channel[2] = {st.left, st.right};
+    for (int c = 0; c < 2; ++c) {
+        double kept[6];
+        for (int j = 0; j < 6; ++j)
+            kept[j] = j < st.frames ? static_cast<double>(channel[c][st.frames - 1 - j]) * kUnit + kDenormalGuard
+                                    : st.weightingInput[c][j - st.frames];
+        for (int j = 0; j < 6; ++j) st.weightingInput[c][j] = kept[j];
     }
 }
 

@@ -4,6 +4,19 @@
 
 #include "InstructionSet.h"
 
+// The correlation over a group of four frames, at once: every variant takes a block's frames four
+// at a time from its first (the last group may be shorter). Lane j of a group (its frame j) is
+// power[j] * c + step[signs][j], with c the correlation before the group, power[j] = r^(j+1) and
+// step[signs] the group's own part, the recursion s_0, r*s_0 + s_1, ... over its steps
+// s_j = +-(1 - r). Bit kSignBit[j] of signs is set where frame j's product L * R is negative (the
+// order in which the AVX2 loop's two pairs of frames give them).
+struct CorrelationSteps {
+    static constexpr int kSignBit[4] = {0, 2, 1, 3};
+    alignas(32) double power[4];
+    alignas(32) double step[16][4];
+};
+void makeCorrelationSteps(double coefficient, CorrelationSteps& out);
+
 // What the per-sample measurement reads and updates: the engine's running state, by pointer.
 struct MeasureState {
     const float* left;
@@ -20,7 +33,8 @@ struct MeasureState {
     double (*weightingInput)[6];
     double (*weightingOutput)[6];
     const double* weighting;
-    double releaseCoefficient, meanSquareCoefficient, correlationCoefficient;
+    double releaseCoefficient, meanSquareCoefficient;
+    const CorrelationSteps* correlationSteps;
     // Block results: largest envelope and mean square per channel, smallest correlation.
     double peakMax[2], meanSquareMax[2], minCorrelation;
 };
@@ -28,14 +42,23 @@ struct MeasureState {
 // Every variant evaluates, per channel and sample, in this order and with every product rounded
 // (x the scaled sample, xk / yk the filter's input / output k samples ago, g = 1e-20):
 //   a = |x| + g;  t = r*env + (1 - r)*a;  env = t > a ? t : a
-//   f = g + b0*x + b1*x1 + ... + b6*x6
-//   u = f - a6*y6 - a5*y5 - a4*y4 - a3*y3;  u = u - a2*y2;  y = u - a1*y1   (y = x unweighted)
-//   ms = m*ms + (1 - m)*((y + y)*y)
-//   corr = c*corr + (1 - c)*sign(L*R)
-// which is the plain definition with each recursion's newest term added last: a sample waits for
-// one multiply and one add after the previous one, not for the whole sum. The results stay within
-// a rounding of the plain order (tests/engine/ReferenceTest.cpp).
+//   d = x - x2;  e = d - d2;  f = e - e1;  h = f - f1      (dk, ek, fk: the same k samples ago)
+//   u = (g + b0*h) - a6*y6 - a5*y5 - a4*y4 - a3*y3;  u = u - a2*y2;  y = u - a1*y1   (y = x unweighted)
+//   ms = m*ms + (2(1 - m))*(y*y)
+//   corr over groups of four frames (CorrelationSteps), the sign of L*R that of sign(L) ^ sign(R)
+// The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
+// shape every set of the A-weighting has (WeightingCoefficients.h), as four differences: its zeros
+// at DC are exact whatever b1..b6 were rounded to, and it takes four subtractions instead of six
+// multiplies and six additions. The feedback adds each recursion's newest term last: a sample waits
+// for one multiply and one add after the previous one, not for the whole sum. Doubling is exact, so
+// (2(1 - m))*(y*y) is (1 - m)*(2y*y) to the bit. The results stay within a rounding of the plain
+// definition (tests/engine/ReferenceTest.cpp); the variants agree to the bit. The vector variants
+// run in units of 2^-23 of the scaled sample (the float sample itself, g scaled alike), which
+// leaves every rounding where it was and takes the conversion's multiply away.
 using MeasureKernel = void (*)(MeasureState&);
+// For the vector variants: the filter's input history after the block, taken from the block's
+// last samples (and the history before it, for a block shorter than the history).
+void keepLastInputs(MeasureState& st);
 void measurePortable(MeasureState& st);
 #if TVLM_X86
 void measureSse2(MeasureState& st);
@@ -60,4 +83,7 @@ constexpr double kUnit = 8388608.0;  // sample value 1.0 in 24-bit units
 constexpr double kFullScale = 8388607.0;
 constexpr double kDenormalGuard = 1e-20;
 constexpr int kNoiseBlock = 1024;
+// The vector loops' units (see the evaluation order above): a sample in them is the float itself.
+constexpr double kDown = 1.0 / kUnit;
+constexpr double kScaledGuard = kDenormalGuard * kDown;
 }  // namespace EngineKernelConstants

@@ -1,4 +1,5 @@
-// The SSE2 variant: both channels side by side in the two lanes of one register, frame by frame.
+// The SSE2 variant: both channels side by side in the two lanes of one register, frame by frame,
+// four frames to an iteration (one group of the correlation).
 #include "EngineKernels.h"
 
 #if TVLM_X86
@@ -16,47 +17,104 @@ using namespace EngineKernelConstants;
 
 namespace {
 
-// The lanes' common constants.
-struct Sse2Constants {
-    __m128d unit, guard, absMask, signMask;
-    __m128d rc, rk, mc, mk, cc, ck;
-    Sse2Constants(const MeasureState& st)
-        : unit(_mm_set1_pd(kUnit)),
-          guard(_mm_set1_pd(kDenormalGuard)),
+template <bool Weighted>
+struct Sse2Loop {
+    __m128d guard, absMask;
+    __m128d rc, rk, mc, mk2;
+    __m128d b0, a1, a2, a3, a4, a5, a6;
+    __m128d env, ms, pmax, mmax;
+    // The numerator's differences a frame and two frames ago, the outputs y1, y2.
+    __m128d x1, x2, d1, d2, e1, f1, y1, y2;
+
+    explicit Sse2Loop(const MeasureState& st)
+        : guard(_mm_set1_pd(kScaledGuard)),
           absMask(_mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL))),
-          signMask(_mm_castsi128_pd(_mm_set_epi64x(0, static_cast<long long>(0x8000000000000000ULL)))),
           rc(_mm_set1_pd(st.releaseCoefficient)),
           rk(_mm_set1_pd(1.0 - st.releaseCoefficient)),
           mc(_mm_set1_pd(st.meanSquareCoefficient)),
-          mk(_mm_set1_pd(1.0 - st.meanSquareCoefficient)),
-          cc(_mm_set_sd(st.correlationCoefficient)),
-          ck(_mm_set_sd(1.0 - st.correlationCoefficient)) {}
+          mk2(_mm_set1_pd(2.0 * (1.0 - st.meanSquareCoefficient))),
+          b0(_mm_set1_pd(st.weighting[0])),
+          a1(_mm_set1_pd(st.weighting[7])),
+          a2(_mm_set1_pd(st.weighting[8])),
+          a3(_mm_set1_pd(st.weighting[9])),
+          a4(_mm_set1_pd(st.weighting[10])),
+          a5(_mm_set1_pd(st.weighting[11])),
+          a6(_mm_set1_pd(st.weighting[12])) {
+        const __m128d down = _mm_set1_pd(kDown);
+        env = _mm_mul_pd(_mm_loadu_pd(st.peakEnvelope), down);
+        ms = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(st.meanSquare), down), down);
+        pmax = mmax = _mm_setzero_pd();
+        __m128d x[7];
+        for (int k = 1; k <= 6; ++k)
+            x[k] = _mm_mul_pd(_mm_setr_pd(st.weightingInput[0][k - 1], st.weightingInput[1][k - 1]), down);
+        x1 = x[1];
+        x2 = x[2];
+        d1 = _mm_sub_pd(x[1], x[3]);
+        d2 = _mm_sub_pd(x[2], x[4]);
+        const __m128d d3 = _mm_sub_pd(x[3], x[5]), d4 = _mm_sub_pd(x[4], x[6]);
+        e1 = _mm_sub_pd(d1, d3);
+        f1 = _mm_sub_pd(e1, _mm_sub_pd(d2, d4));
+    }
+
+    // One frame; yp is its output's slot, the older outputs below it. Returns 1 where L * R < 0.
+    int frame(__m128d x, double* yp) {
+        const __m128d a = _mm_add_pd(_mm_and_pd(x, absMask), guard);
+        env = _mm_max_pd(_mm_add_pd(_mm_mul_pd(rc, env), _mm_mul_pd(rk, a)), a);
+        pmax = _mm_max_pd(env, pmax);
+        __m128d y = x;
+        if (Weighted) {
+            const __m128d d = _mm_sub_pd(x, x2);
+            const __m128d e = _mm_sub_pd(d, d2);
+            const __m128d f = _mm_sub_pd(e, e1);
+            const __m128d h = _mm_sub_pd(f, f1);
+            x2 = x1;
+            x1 = x;
+            d2 = d1;
+            d1 = d;
+            e1 = e;
+            f1 = f;
+            __m128d u = _mm_add_pd(guard, _mm_mul_pd(b0, h));
+            u = _mm_sub_pd(u, _mm_mul_pd(a6, _mm_load_pd(yp - 12)));
+            u = _mm_sub_pd(u, _mm_mul_pd(a5, _mm_load_pd(yp - 10)));
+            u = _mm_sub_pd(u, _mm_mul_pd(a4, _mm_load_pd(yp - 8)));
+            u = _mm_sub_pd(u, _mm_mul_pd(a3, _mm_load_pd(yp - 6)));
+            u = _mm_sub_pd(u, _mm_mul_pd(a2, y2));
+            y = _mm_sub_pd(u, _mm_mul_pd(a1, y1));
+            _mm_store_pd(yp, y);
+            y2 = y1;
+            y1 = y;
+        }
+        ms = _mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(mk2, _mm_mul_pd(y, y)));
+        mmax = _mm_max_pd(ms, mmax);
+        // For samples that are not NaN, L and R are never 0 (the offset) and their product never
+        // underflows, so the sign of L * R is the exclusive or of their signs. A NaN makes the
+        // block's mean square non-finite, and the engine then redoes the block's correlation the
+        // plain way.
+        const int m = _mm_movemask_pd(x);
+        return (m ^ (m >> 1)) & 1;
+    }
 };
 
 template <bool Weighted>
 void measureFrames(MeasureState& st) {
-    const Sse2Constants k(st);
-    const double* w = st.weighting;
-    const __m128d b0 = _mm_set1_pd(w[0]), b1 = _mm_set1_pd(w[1]), b2 = _mm_set1_pd(w[2]), b3 = _mm_set1_pd(w[3]),
-                  b4 = _mm_set1_pd(w[4]), b5 = _mm_set1_pd(w[5]), b6 = _mm_set1_pd(w[6]), a1 = _mm_set1_pd(w[7]),
-                  a2 = _mm_set1_pd(w[8]), a3 = _mm_set1_pd(w[9]), a4 = _mm_set1_pd(w[10]), a5 = _mm_set1_pd(w[11]),
-                  a6 = _mm_set1_pd(w[12]);
+    Sse2Loop<Weighted> k(st);
+    const __m128d guard = k.guard;
+    const CorrelationSteps& cs = *st.correlationSteps;
+    const __m128d p01 = _mm_loadu_pd(cs.power), p23 = _mm_loadu_pd(cs.power + 2);
+    // The correlation before the group in both lanes, the smallest per lane.
+    __m128d corr = _mm_set1_pd(st.correlation), cmin = _mm_set1_pd(1.0);
 
-    // Histories in memory, oldest first, so nothing is shifted: xp - 2k holds the pair of k samples
-    // ago. The two newest outputs stay in registers, out of the store-to-load round trip.
+    // Outputs in memory, oldest first, so nothing is shifted: yp - 2k holds the pair of k frames
+    // ago. The two newest stay in registers, out of the store-to-load round trip.
     constexpr int kHistory = 6, kChunk = 256;
-    alignas(16) double xh[2 * (kHistory + kChunk)], yh[2 * (kHistory + kChunk)];
+    alignas(16) double yh[2 * (kHistory + kChunk)];
     for (int j = 0; j < kHistory; ++j) {
         const int slot = 2 * (kHistory - 1 - j);
-        xh[slot] = st.weightingInput[0][j];
-        xh[slot + 1] = st.weightingInput[1][j];
-        yh[slot] = st.weightingOutput[0][j];
-        yh[slot + 1] = st.weightingOutput[1][j];
+        yh[slot] = st.weightingOutput[0][j] * kDown;
+        yh[slot + 1] = st.weightingOutput[1][j] * kDown;
     }
-    __m128d y1 = _mm_load_pd(yh + 2 * (kHistory - 1)), y2 = _mm_load_pd(yh + 2 * (kHistory - 2));
-    __m128d env = _mm_loadu_pd(st.peakEnvelope), ms = _mm_loadu_pd(st.meanSquare);
-    __m128d pmax = _mm_setzero_pd(), mmax = _mm_setzero_pd();
-    __m128d corr = _mm_set_sd(st.correlation), cmin = _mm_set_sd(1.0);
+    k.y1 = _mm_load_pd(yh + 2 * (kHistory - 1));
+    k.y2 = _mm_load_pd(yh + 2 * (kHistory - 2));
 
     for (int start = 0; start < st.frames; start += kChunk) {
         const int count = std::min(kChunk, st.frames - start);
@@ -64,72 +122,65 @@ void measureFrames(MeasureState& st) {
         const float* r = st.right + start;
         float* ol = st.outLeft ? st.outLeft + start : nullptr;
         float* orr = st.outRight ? st.outRight + start : nullptr;
-        for (int i = 0; i < count; ++i) {
-            const __m128 lf = _mm_load_ss(l + i), rf = _mm_load_ss(r + i);
+        double* yp = yh + 2 * kHistory;
+        int i = 0;
+        for (; i + 4 <= count; i += 4, yp += 8) {
+            const __m128 lq = _mm_loadu_ps(l + i), rq = _mm_loadu_ps(r + i);
             if (ol) {
-                _mm_store_ss(ol + i, lf);
-                _mm_store_ss(orr + i, rf);
+                _mm_storeu_ps(ol + i, lq);
+                _mm_storeu_ps(orr + i, rq);
             }
-            const __m128d x = _mm_add_pd(_mm_mul_pd(_mm_cvtps_pd(_mm_unpacklo_ps(lf, rf)), k.unit), k.guard);
-
-            const __m128d a = _mm_add_pd(_mm_and_pd(x, k.absMask), k.guard);
-            env = _mm_max_pd(_mm_add_pd(_mm_mul_pd(k.rc, env), _mm_mul_pd(k.rk, a)), a);
-            pmax = _mm_max_pd(env, pmax);
-
-            __m128d y = x;
-            if (Weighted) {
-                double* xp = xh + 2 * (kHistory + i);
-                double* yp = yh + 2 * (kHistory + i);
-                _mm_store_pd(xp, x);
-                __m128d f = _mm_add_pd(k.guard, _mm_mul_pd(b0, x));
-                f = _mm_add_pd(f, _mm_mul_pd(b1, _mm_load_pd(xp - 2)));
-                f = _mm_add_pd(f, _mm_mul_pd(b2, _mm_load_pd(xp - 4)));
-                f = _mm_add_pd(f, _mm_mul_pd(b3, _mm_load_pd(xp - 6)));
-                f = _mm_add_pd(f, _mm_mul_pd(b4, _mm_load_pd(xp - 8)));
-                f = _mm_add_pd(f, _mm_mul_pd(b5, _mm_load_pd(xp - 10)));
-                f = _mm_add_pd(f, _mm_mul_pd(b6, _mm_load_pd(xp - 12)));
-                __m128d u = _mm_sub_pd(f, _mm_mul_pd(a6, _mm_load_pd(yp - 12)));
-                u = _mm_sub_pd(u, _mm_mul_pd(a5, _mm_load_pd(yp - 10)));
-                u = _mm_sub_pd(u, _mm_mul_pd(a4, _mm_load_pd(yp - 8)));
-                u = _mm_sub_pd(u, _mm_mul_pd(a3, _mm_load_pd(yp - 6)));
-                u = _mm_sub_pd(u, _mm_mul_pd(a2, y2));
-                y = _mm_sub_pd(u, _mm_mul_pd(a1, y1));
-                _mm_store_pd(yp, y);
-                y2 = y1;
-                y1 = y;
+            const __m128 lo = _mm_unpacklo_ps(lq, rq), hi = _mm_unpackhi_ps(lq, rq);
+            int signs = k.frame(_mm_add_pd(_mm_cvtps_pd(lo), guard), yp);
+            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(lo, lo)), guard), yp + 2) << 2;
+            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(hi), guard), yp + 4) << 1;
+            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), guard), yp + 6) << 3;
+            const double* step = cs.step[signs];
+            const __m128d c01 = _mm_add_pd(_mm_mul_pd(p01, corr), _mm_loadu_pd(step));
+            const __m128d c23 = _mm_add_pd(_mm_mul_pd(p23, corr), _mm_loadu_pd(step + 2));
+            cmin = _mm_min_pd(_mm_min_pd(c01, c23), cmin);
+            corr = _mm_unpackhi_pd(c23, c23);
+        }
+        if (i < count) {
+            // Only a block's last group can be short.
+            const int n = count - i;
+            int signs = 0;
+            for (int j = 0; j < n; ++j, yp += 2) {
+                const __m128 lf = _mm_load_ss(l + i + j), rf = _mm_load_ss(r + i + j);
+                if (ol) {
+                    _mm_store_ss(ol + i + j, lf);
+                    _mm_store_ss(orr + i + j, rf);
+                }
+                signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_unpacklo_ps(lf, rf)), guard), yp)
+                         << CorrelationSteps::kSignBit[j];
             }
-            ms = _mm_add_pd(_mm_mul_pd(k.mc, ms), _mm_mul_pd(k.mk, _mm_mul_pd(_mm_add_pd(y, y), y)));
-            mmax = _mm_max_pd(ms, mmax);
-
-            // For samples that are not NaN, L and R are never 0 (the offset) and their product
-            // never underflows, so the sign of L * R is the exclusive or of their signs. A NaN
-            // makes the block's mean square non-finite, and the engine then redoes the block's
-            // correlation the plain way.
-            const __m128d s = _mm_or_pd(_mm_and_pd(_mm_xor_pd(x, _mm_unpackhi_pd(x, x)), k.signMask), k.ck);
-            corr = _mm_add_sd(_mm_mul_sd(k.cc, corr), s);
-            cmin = _mm_min_sd(corr, cmin);
+            const double c0 = _mm_cvtsd_f64(corr);
+            double c = c0;
+            for (int j = 0; j < n; ++j) {
+                c = cs.power[j] * c0 + cs.step[signs][j];
+                cmin = _mm_min_pd(_mm_set1_pd(c), cmin);
+            }
+            corr = _mm_set1_pd(c);
         }
         if (Weighted)
-            for (int j = 0; j < 2 * kHistory; ++j) {
-                xh[j] = xh[2 * count + j];
-                yh[j] = yh[2 * count + j];
-            }
+            for (int j = 0; j < 2 * kHistory; ++j) yh[j] = yh[2 * count + j];
     }
 
-    if (Weighted)
+    if (Weighted) {
+        keepLastInputs(st);
         for (int j = 0; j < kHistory; ++j) {
             const int slot = 2 * (kHistory - 1 - j);
-            st.weightingInput[0][j] = xh[slot];
-            st.weightingInput[1][j] = xh[slot + 1];
-            st.weightingOutput[0][j] = yh[slot];
-            st.weightingOutput[1][j] = yh[slot + 1];
+            st.weightingOutput[0][j] = yh[slot] * kUnit;
+            st.weightingOutput[1][j] = yh[slot + 1] * kUnit;
         }
-    _mm_storeu_pd(st.peakEnvelope, env);
-    _mm_storeu_pd(st.meanSquare, ms);
-    _mm_storeu_pd(st.peakMax, pmax);
-    _mm_storeu_pd(st.meanSquareMax, mmax);
+    }
+    const __m128d up = _mm_set1_pd(kUnit);
+    _mm_storeu_pd(st.peakEnvelope, _mm_mul_pd(k.env, up));
+    _mm_storeu_pd(st.meanSquare, _mm_mul_pd(_mm_mul_pd(k.ms, up), up));
+    _mm_storeu_pd(st.peakMax, _mm_mul_pd(k.pmax, up));
+    _mm_storeu_pd(st.meanSquareMax, _mm_mul_pd(_mm_mul_pd(k.mmax, up), up));
     st.correlation = _mm_cvtsd_f64(corr);
-    st.minCorrelation = _mm_cvtsd_f64(cmin);
+    st.minCorrelation = _mm_cvtsd_f64(_mm_min_sd(cmin, _mm_unpackhi_pd(cmin, cmin)));
 }
 
 }  // namespace
