@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace EngineKernelConstants;
 
@@ -20,6 +21,7 @@ void makeCorrelationSteps(double coefficient, CorrelationSteps& out) {
 }
 
 void measurePortable(MeasureState& st) {
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
     const double* w = st.weighting;
     const double rc = st.releaseCoefficient, rk = 1.0 - rc;
     const double mc = st.meanSquareCoefficient, mk2 = 2.0 * (1.0 - mc);
@@ -63,7 +65,8 @@ void measurePortable(MeasureState& st) {
                     xi[0] = x[c];
                     yo[0] = y;
                 }
-                st.meanSquare[c] = mc * st.meanSquare[c] + mk2 * (y * y);
+                const double ms = mc * st.meanSquare[c] + mk2 * (y * y);
+                st.meanSquare[c] = ms > -kInfinity ? ms : -kInfinity;
                 if (st.meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = st.meanSquare[c];
             }
             if (std::signbit(x[0]) != std::signbit(x[1])) signs |= 1 << CorrelationSteps::kSignBit[i - group];

@@ -9,6 +9,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace EngineKernelConstants;
 
@@ -35,25 +36,24 @@ struct Recursions {
     __m256d decay;  // r, r, m, m
     __m256d state, highest;
 
-    // u: (1 - r) * a, (1 - r) * a, 2(1 - m) * y^2 per channel; a: |x| + g in the low lanes.
+    // u: (1 - r) * a, (1 - r) * a, 2(1 - m) * y^2 per channel; a: |x| + g in the low lanes,
+    // -infinity in the high ones, so that every lane takes t > a ? t : a.
     void frame(__m256d u, __m256d a) {
         const __m256d t = _mm256_add_pd(_mm256_mul_pd(decay, state), u);
-        // The envelope lanes take t > a ? t : a, the mean square lanes t.
-        state = _mm256_blend_pd(_mm256_max_pd(t, a), t, 0xC);
+        state = _mm256_max_pd(t, a);
         highest = _mm256_max_pd(state, highest);
     }
 };
 
-// The same recursions in 128-bit halves, for the unweighted loop: it has registers to spare and its
-// envelope chain is its critical path, which the blend would lengthen.
+// The same recursions in 128-bit halves, for the unweighted loop, which has registers to spare.
 struct SplitRecursions {
-    __m128d rc, mc;
+    __m128d rc, mc, minusInfinity;
     __m128d env, ms, pmax, mmax;
 
     void frame(__m128d a, __m128d ra, __m128d v) {
         env = _mm_max_pd(_mm_add_pd(_mm_mul_pd(rc, env), ra), a);
         pmax = _mm_max_pd(env, pmax);
-        ms = _mm_add_pd(_mm_mul_pd(mc, ms), v);
+        ms = _mm_max_pd(_mm_add_pd(_mm_mul_pd(mc, ms), v), minusInfinity);
         mmax = _mm_max_pd(ms, mmax);
     }
 };
@@ -75,7 +75,7 @@ int negativeProducts(__m256d x) {
 
 template <bool Weighted>
 struct Avx2Loop {
-    __m256d guard, absMask, rk, mk2, b0, a3, a4, a5, a6;
+    __m256d guard, absMask, minusInfinity, rk, mk2, b0, a3, a4, a5, a6;
     __m128d a1, a2;
     Recursions rec;
     SplitRecursions split;
@@ -89,6 +89,8 @@ struct Avx2Loop {
     explicit Avx2Loop(const MeasureState& st) {
         guard = _mm256_set1_pd(kScaledGuard);
         absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
+        minusInfinity = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
+        split.minusInfinity = low(minusInfinity);
         rk = _mm256_set1_pd(1.0 - st.releaseCoefficient);
         mk2 = _mm256_set1_pd(2.0 * (1.0 - st.meanSquareCoefficient));
         const double* w = st.weighting;
@@ -153,8 +155,8 @@ struct Avx2Loop {
         }
         const __m256d v = _mm256_mul_pd(mk2, _mm256_mul_pd(y, y));
         if (Weighted) {
-            rec.frame(_mm256_permute2f128_pd(ra, v, 0x20), a);
-            rec.frame(_mm256_permute2f128_pd(ra, v, 0x31), _mm256_permute2f128_pd(a, a, 0x11));
+            rec.frame(_mm256_permute2f128_pd(ra, v, 0x20), _mm256_blend_pd(a, minusInfinity, 0xC));
+            rec.frame(_mm256_permute2f128_pd(ra, v, 0x31), _mm256_permute2f128_pd(a, minusInfinity, 0x31));
         } else {
             split.frame(low(a), low(ra), low(v));
             split.frame(high(a), high(ra), high(v));
@@ -179,7 +181,7 @@ struct Avx2Loop {
         }
         const __m128d ra = _mm_mul_pd(low(rk), a), v = _mm_mul_pd(low(mk2), _mm_mul_pd(y, y));
         if (Weighted)
-            rec.frame(join(ra, v), _mm256_castpd128_pd256(a));
+            rec.frame(join(ra, v), join(a, low(minusInfinity)));
         else
             split.frame(a, ra, v);
         return y;

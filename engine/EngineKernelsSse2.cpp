@@ -6,6 +6,7 @@
 #include <emmintrin.h>
 
 #include <algorithm>
+#include <limits>
 
 using namespace EngineKernelConstants;
 
@@ -19,7 +20,7 @@ namespace {
 
 template <bool Weighted>
 struct Sse2Loop {
-    __m128d guard, absMask;
+    __m128d guard, absMask, minusInfinity;
     __m128d rc, rk, mc, mk2;
     __m128d b0, a1, a2, a3, a4, a5, a6;
     __m128d env, ms, pmax, mmax;
@@ -29,6 +30,7 @@ struct Sse2Loop {
     explicit Sse2Loop(const MeasureState& st)
         : guard(_mm_set1_pd(kScaledGuard)),
           absMask(_mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL))),
+          minusInfinity(_mm_set1_pd(-std::numeric_limits<double>::infinity())),
           rc(_mm_set1_pd(st.releaseCoefficient)),
           rk(_mm_set1_pd(1.0 - st.releaseCoefficient)),
           mc(_mm_set1_pd(st.meanSquareCoefficient)),
@@ -84,7 +86,7 @@ struct Sse2Loop {
             y2 = y1;
             y1 = y;
         }
-        ms = _mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(mk2, _mm_mul_pd(y, y)));
+        ms = _mm_max_pd(_mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(mk2, _mm_mul_pd(y, y))), minusInfinity);
         mmax = _mm_max_pd(ms, mmax);
         // For samples that are not NaN, L and R are never 0 (the offset) and their product never
         // underflows, so the sign of L * R is the exclusive or of their signs. A NaN makes the
