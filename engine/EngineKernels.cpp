@@ -11,10 +11,11 @@ void makeCorrelationSteps(double coefficient, CorrelationSteps& out) {
     const double step = 1.0 - coefficient;
     double power = 1.0;
     for (int j = 0; j < 4; ++j) out.power[j] = power *= coefficient;
-    for (int signs = 0; signs < 16; ++signs) {
+    for (int signs = 0; signs < 256; ++signs) {
         double c = 0.0;
         for (int j = 0; j < 4; ++j) {
-            c = coefficient * c + ((signs >> CorrelationSteps::kSignBit[j]) & 1 ? -step : step);
+            const int pair = signs >> (2 * j) & 3;
+            c = coefficient * c + (pair == 1 || pair == 2 ? -step : step);
             out.step[signs][j] = c;
         }
     }
@@ -27,6 +28,7 @@ void measurePortable(MeasureState& st) {
     const double mc = st.meanSquareCoefficient, mk2 = 2.0 * (1.0 - mc);
     const CorrelationSteps& cs = *st.correlationSteps;
     double peakMax[2] = {0.0, 0.0}, meanSquareMax[2] = {0.0, 0.0};
+    double meanSquare[2] = {st.meanSquare[0] / mk2, st.meanSquare[1] / mk2};
     double corr = st.correlation, minCorrelation = 1.0;
     for (int group = 0; group < st.frames; group += 4) {
         const int count = std::min(4, st.frames - group);
@@ -65,11 +67,11 @@ void measurePortable(MeasureState& st) {
                     xi[0] = x[c];
                     yo[0] = y;
                 }
-                const double ms = mc * st.meanSquare[c] + mk2 * (y * y);
-                st.meanSquare[c] = ms > -kInfinity ? ms : -kInfinity;
-                if (st.meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = st.meanSquare[c];
+                const double ms = mc * meanSquare[c] + y * y;
+                meanSquare[c] = ms > -kInfinity ? ms : -kInfinity;
+                if (meanSquare[c] > meanSquareMax[c]) meanSquareMax[c] = meanSquare[c];
             }
-            if (std::signbit(x[0]) != std::signbit(x[1])) signs |= 1 << CorrelationSteps::kSignBit[i - group];
+            signs |= (std::signbit(x[0]) ? 1 : 0) << 2 * (i - group) | (std::signbit(x[1]) ? 2 : 0) << 2 * (i - group);
         }
         for (int j = 0; j < count; ++j) {
             const double c = cs.power[j] * corr + cs.step[signs][j];
@@ -81,7 +83,8 @@ void measurePortable(MeasureState& st) {
     st.minCorrelation = minCorrelation;
     for (int c = 0; c < 2; ++c) {
         st.peakMax[c] = peakMax[c];
-        st.meanSquareMax[c] = meanSquareMax[c];
+        st.meanSquare[c] = meanSquare[c] * mk2;
+        st.meanSquareMax[c] = meanSquareMax[c] * mk2;
     }
 }
 

@@ -8,12 +8,12 @@
 // at a time from its first (the last group may be shorter). Lane j of a group (its frame j) is
 // power[j] * c + step[signs][j], with c the correlation before the group, power[j] = r^(j+1) and
 // step[signs] the group's own part, the recursion s_0, r*s_0 + s_1, ... over its steps
-// s_j = +-(1 - r). Bit kSignBit[j] of signs is set where frame j's product L * R is negative (the
-// order in which the AVX2 loop's two pairs of frames give them).
+// s_j = +-(1 - r). signs holds the sign bits of the group's samples, L and R of frame j in bits 2j
+// and 2j + 1 (as the vector loops' movemask gives them): frame j's step is negative where they
+// differ.
 struct CorrelationSteps {
-    static constexpr int kSignBit[4] = {0, 2, 1, 3};
     alignas(32) double power[4];
-    alignas(32) double step[16][4];
+    alignas(32) double step[256][4];
 };
 void makeCorrelationSteps(double coefficient, CorrelationSteps& out);
 
@@ -44,16 +44,18 @@ struct MeasureState {
 //   a = |x| + g;  t = r*env + (1 - r)*a;  env = t > a ? t : a
 //   d = x - x2;  e = d - d2;  f = e - e1;  h = f - f1      (dk, ek, fk: the same k samples ago)
 //   u = (g + b0*h) - a6*y6 - a5*y5 - a4*y4 - a3*y3;  u = u - a2*y2;  y = u - a1*y1   (y = x unweighted)
-//   t = m*ms + (2(1 - m))*(y*y);  ms = t > -inf ? t : -inf
+//   t = m*s + y*y;  s = t > -inf ? t : -inf      (s the mean square ms divided by 2(1 - m))
 //   corr over groups of four frames (CorrelationSteps), the sign of L*R that of sign(L) ^ sign(R)
 // The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
 // shape every set of the A-weighting has (WeightingCoefficients.h), as four differences: its zeros
 // at DC are exact whatever b1..b6 were rounded to, and it takes four subtractions instead of six
 // multiplies and six additions. The feedback adds each recursion's newest term last: a sample waits
-// for one multiply and one add after the previous one, not for the whole sum. Doubling is exact, so
-// (2(1 - m))*(y*y) is (1 - m)*(2y*y) to the bit. A mean square that would be NaN is -infinity
-// instead, the same comparison as the envelope's (one instruction for both in one register): not
-// finite either, so it still starts over at the block's end and never reads as a level. The results stay within a rounding of the plain
+// for one multiply and one add after the previous one, not for the whole sum. The mean square
+// runs divided by its step 2(1 - m), which saves a multiply a sample; ms = s * 2(1 - m) where a
+// block's state or maximum is taken out, s = ms / 2(1 - m) where the state is taken in. A mean
+// square that would be NaN is -infinity instead, the same comparison as the envelope's (one
+// instruction for both in one register): not finite either, so it still starts over at the block's
+// end and never reads as a level. The results stay within a rounding of the plain
 // definition (tests/engine/ReferenceTest.cpp); the variants agree to the bit. The vector variants
 // run in units of 2^-23 of the scaled sample (the float sample itself, g scaled alike), which
 // leaves every rounding where it was and takes the conversion's multiply away.

@@ -36,7 +36,7 @@ struct Recursions {
     __m256d decay;  // r, r, m, m
     __m256d state, highest;
 
-    // u: (1 - r) * a, (1 - r) * a, 2(1 - m) * y^2 per channel; a: |x| + g in the low lanes,
+    // u: (1 - r) * a, (1 - r) * a, y^2 per channel; a: |x| + g in the low lanes,
     // -infinity in the high ones, so that every lane takes t > a ? t : a.
     void frame(__m256d u, __m256d a) {
         const __m256d t = _mm256_add_pd(_mm256_mul_pd(decay, state), u);
@@ -64,18 +64,10 @@ __m256d join(__m128d lo, __m128d hi) { return _mm256_insertf128_pd(_mm256_castpd
 // (v[1], w[0]): the pair one frame on from v, when w follows v.
 __m256d between(__m256d v, __m256d w) { return _mm256_permute2f128_pd(v, w, 0x21); }
 
-// For samples that are not NaN, L and R are never 0 (the offset) and their product never
-// underflows, so the sign of L * R is the exclusive or of their signs. A NaN makes the block's
-// mean square non-finite, and the engine then redoes the block's correlation the plain way.
-// Of a pair (L, R, L', R'): bit 0 set where L * R < 0, bit 2 where L' * R' < 0.
-int negativeProducts(__m256d x) {
-    const int m = _mm256_movemask_pd(x);
-    return (m ^ (m >> 1)) & 5;
-}
-
 template <bool Weighted>
 struct Avx2Loop {
-    __m256d guard, absMask, minusInfinity, rk, mk2, b0, a3, a4, a5, a6;
+    __m256d guard, absMask, minusInfinity, rk, b0, a3, a4, a5, a6;
+    double meanSquareStep;  // 2(1 - m): the recursions run on the mean square divided by it
     __m128d a1, a2;
     Recursions rec;
     SplitRecursions split;
@@ -92,7 +84,6 @@ struct Avx2Loop {
         minusInfinity = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
         split.minusInfinity = low(minusInfinity);
         rk = _mm256_set1_pd(1.0 - st.releaseCoefficient);
-        mk2 = _mm256_set1_pd(2.0 * (1.0 - st.meanSquareCoefficient));
         const double* w = st.weighting;
         b0 = _mm256_set1_pd(w[0]);
         a3 = _mm256_set1_pd(w[9]);
@@ -102,9 +93,11 @@ struct Avx2Loop {
         a1 = _mm_set1_pd(w[7]);
         a2 = _mm_set1_pd(w[8]);
         const double r = st.releaseCoefficient, m = st.meanSquareCoefficient, down = kDown;
+        meanSquareStep = 2.0 * (1.0 - m);
         rec.decay = _mm256_setr_pd(r, r, m, m);
         rec.state = _mm256_setr_pd(st.peakEnvelope[0] * down, st.peakEnvelope[1] * down,
-                                   st.meanSquare[0] * down * down, st.meanSquare[1] * down * down);
+                                   st.meanSquare[0] * down * down / meanSquareStep,
+                                   st.meanSquare[1] * down * down / meanSquareStep);
         rec.highest = _mm256_setzero_pd();
         split.rc = _mm_set1_pd(r);
         split.mc = _mm_set1_pd(m);
@@ -153,7 +146,7 @@ struct Avx2Loop {
             y2 = y0;
             y1 = yn;
         }
-        const __m256d v = _mm256_mul_pd(mk2, _mm256_mul_pd(y, y));
+        const __m256d v = _mm256_mul_pd(y, y);
         if (Weighted) {
             rec.frame(_mm256_permute2f128_pd(ra, v, 0x20), _mm256_blend_pd(a, minusInfinity, 0xC));
             rec.frame(_mm256_permute2f128_pd(ra, v, 0x31), _mm256_permute2f128_pd(a, minusInfinity, 0x31));
@@ -179,7 +172,7 @@ struct Avx2Loop {
             u = _mm_sub_pd(u, _mm_mul_pd(low(a3), low(p3)));
             y = _mm_sub_pd(_mm_sub_pd(u, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
         }
-        const __m128d ra = _mm_mul_pd(low(rk), a), v = _mm_mul_pd(low(mk2), _mm_mul_pd(y, y));
+        const __m128d ra = _mm_mul_pd(low(rk), a), v = _mm_mul_pd(y, y);
         if (Weighted)
             rec.frame(join(ra, v), join(a, low(minusInfinity)));
         else
@@ -238,7 +231,11 @@ void measureFrames(MeasureState& st) {
             const __m256d x1 = _mm256_add_pd(_mm256_cvtps_pd(_mm_unpackhi_ps(lq, rq)), guard);
             k.pair(x0, yp, sp);
             k.pair(x1, yp + 4, sp + 4);
-            const int signs = negativeProducts(x0) | negativeProducts(x1) << 1;
+            // For samples that are not NaN, L and R are never 0 (the offset) and their product
+            // never underflows, so the sign of L * R is the exclusive or of their signs. A NaN
+            // makes the block's mean square non-finite, and the engine then redoes the block's
+            // correlation the plain way.
+            const int signs = _mm256_movemask_pd(x0) | _mm256_movemask_pd(x1) << 4;
             corr = _mm256_add_pd(_mm256_mul_pd(powers, corr), _mm256_loadu_pd(cs.step[signs]));
             cmin = _mm256_min_pd(corr, cmin);
             corr = _mm256_permute4x64_pd(corr, 0xFF);
@@ -257,7 +254,7 @@ void measureFrames(MeasureState& st) {
                 const __m256d x =
                     _mm256_add_pd(_mm256_cvtps_pd(_mm_unpacklo_ps(_mm_castsi128_ps(li), _mm_castsi128_ps(ri))), guard);
                 k.pair(x, yp, sp);
-                signs = negativeProducts(x);
+                signs = _mm256_movemask_pd(x);
                 yp += 4;
                 sp += 4;
             }
@@ -270,8 +267,7 @@ void measureFrames(MeasureState& st) {
                 }
                 const __m128d x = _mm_add_pd(_mm_cvtps_pd(_mm_unpacklo_ps(lf, rf)), low(guard));
                 last = k.single(x, yp, sp);
-                const int m = _mm_movemask_pd(x);
-                signs |= ((m ^ (m >> 1)) & 1) << CorrelationSteps::kSignBit[j];
+                signs |= _mm_movemask_pd(x) << 2 * j;
             }
             const double c0 = _mm256_cvtsd_f64(corr);
             double c = c0;
@@ -308,29 +304,29 @@ void measureFrames(MeasureState& st) {
             _mm_storeh_pd(&st.weightingOutput[1][j], _mm_mul_pd(ys[j], up));
         }
     }
-    const double up = kUnit;
+    const double up = kUnit, step = k.meanSquareStep;
     alignas(32) double lanes[4];
     if (Weighted) {
         _mm256_store_pd(lanes, k.rec.state);
         st.peakEnvelope[0] = lanes[0] * up;
         st.peakEnvelope[1] = lanes[1] * up;
-        st.meanSquare[0] = lanes[2] * up * up;
-        st.meanSquare[1] = lanes[3] * up * up;
+        st.meanSquare[0] = lanes[2] * step * up * up;
+        st.meanSquare[1] = lanes[3] * step * up * up;
         _mm256_store_pd(lanes, k.rec.highest);
     } else {
         _mm_storeu_pd(lanes, k.split.env);
         st.peakEnvelope[0] = lanes[0] * up;
         st.peakEnvelope[1] = lanes[1] * up;
         _mm_storeu_pd(lanes, k.split.ms);
-        st.meanSquare[0] = lanes[0] * up * up;
-        st.meanSquare[1] = lanes[1] * up * up;
+        st.meanSquare[0] = lanes[0] * step * up * up;
+        st.meanSquare[1] = lanes[1] * step * up * up;
         _mm_storeu_pd(lanes, k.split.pmax);
         _mm_storeu_pd(lanes + 2, k.split.mmax);
     }
     st.peakMax[0] = lanes[0] * up;
     st.peakMax[1] = lanes[1] * up;
-    st.meanSquareMax[0] = lanes[2] * up * up;
-    st.meanSquareMax[1] = lanes[3] * up * up;
+    st.meanSquareMax[0] = lanes[2] * step * up * up;
+    st.meanSquareMax[1] = lanes[3] * step * up * up;
     st.correlation = _mm256_cvtsd_f64(corr);
     _mm256_store_pd(lanes, cmin);
     st.minCorrelation = std::min(std::min(lanes[0], lanes[1]), std::min(lanes[2], lanes[3]));

@@ -44,7 +44,7 @@ struct Sse2Loop {
           a6(_mm_set1_pd(st.weighting[12])) {
         const __m128d down = _mm_set1_pd(kDown);
         env = _mm_mul_pd(_mm_loadu_pd(st.peakEnvelope), down);
-        ms = _mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(st.meanSquare), down), down);
+        ms = _mm_div_pd(_mm_mul_pd(_mm_mul_pd(_mm_loadu_pd(st.meanSquare), down), down), mk2);
         pmax = mmax = _mm_setzero_pd();
         __m128d x[7];
         for (int k = 1; k <= 6; ++k)
@@ -58,7 +58,7 @@ struct Sse2Loop {
         f1 = _mm_sub_pd(e1, _mm_sub_pd(d2, d4));
     }
 
-    // One frame; yp is its output's slot, the older outputs below it. Returns 1 where L * R < 0.
+    // One frame; yp is its output's slot, the older outputs below it. Returns the signs of L, R.
     int frame(__m128d x, double* yp) {
         const __m128d a = _mm_add_pd(_mm_and_pd(x, absMask), guard);
         env = _mm_max_pd(_mm_add_pd(_mm_mul_pd(rc, env), _mm_mul_pd(rk, a)), a);
@@ -86,14 +86,13 @@ struct Sse2Loop {
             y2 = y1;
             y1 = y;
         }
-        ms = _mm_max_pd(_mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(mk2, _mm_mul_pd(y, y))), minusInfinity);
+        ms = _mm_max_pd(_mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(y, y)), minusInfinity);
         mmax = _mm_max_pd(ms, mmax);
         // For samples that are not NaN, L and R are never 0 (the offset) and their product never
         // underflows, so the sign of L * R is the exclusive or of their signs. A NaN makes the
         // block's mean square non-finite, and the engine then redoes the block's correlation the
         // plain way.
-        const int m = _mm_movemask_pd(x);
-        return (m ^ (m >> 1)) & 1;
+        return _mm_movemask_pd(x);
     }
 };
 
@@ -135,8 +134,8 @@ void measureFrames(MeasureState& st) {
             const __m128 lo = _mm_unpacklo_ps(lq, rq), hi = _mm_unpackhi_ps(lq, rq);
             int signs = k.frame(_mm_add_pd(_mm_cvtps_pd(lo), guard), yp);
             signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(lo, lo)), guard), yp + 2) << 2;
-            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(hi), guard), yp + 4) << 1;
-            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), guard), yp + 6) << 3;
+            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(hi), guard), yp + 4) << 4;
+            signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(hi, hi)), guard), yp + 6) << 6;
             const double* step = cs.step[signs];
             const __m128d c01 = _mm_add_pd(_mm_mul_pd(p01, corr), _mm_loadu_pd(step));
             const __m128d c23 = _mm_add_pd(_mm_mul_pd(p23, corr), _mm_loadu_pd(step + 2));
@@ -153,8 +152,7 @@ void measureFrames(MeasureState& st) {
                     _mm_store_ss(ol + i + j, lf);
                     _mm_store_ss(orr + i + j, rf);
                 }
-                signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_unpacklo_ps(lf, rf)), guard), yp)
-                         << CorrelationSteps::kSignBit[j];
+                signs |= k.frame(_mm_add_pd(_mm_cvtps_pd(_mm_unpacklo_ps(lf, rf)), guard), yp) << 2 * j;
             }
             const double c0 = _mm_cvtsd_f64(corr);
             double c = c0;
@@ -178,9 +176,9 @@ void measureFrames(MeasureState& st) {
     }
     const __m128d up = _mm_set1_pd(kUnit);
     _mm_storeu_pd(st.peakEnvelope, _mm_mul_pd(k.env, up));
-    _mm_storeu_pd(st.meanSquare, _mm_mul_pd(_mm_mul_pd(k.ms, up), up));
+    _mm_storeu_pd(st.meanSquare, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k.ms, k.mk2), up), up));
     _mm_storeu_pd(st.peakMax, _mm_mul_pd(k.pmax, up));
-    _mm_storeu_pd(st.meanSquareMax, _mm_mul_pd(_mm_mul_pd(k.mmax, up), up));
+    _mm_storeu_pd(st.meanSquareMax, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k.mmax, k.mk2), up), up));
     st.correlation = _mm_cvtsd_f64(corr);
     st.minCorrelation = _mm_cvtsd_f64(_mm_min_sd(cmin, _mm_unpackhi_pd(cmin, cmin)));
 }

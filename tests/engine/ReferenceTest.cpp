@@ -14,6 +14,7 @@
 #include "EngineHarness.h"
 #include "EngineKernels.h"
 #include "ReferenceMeter.h"
+#include "WeightingCoefficients.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_P(ReferenceComparison, StaysWithinARoundingOfThePlainDefinition) {
     std::vector<float> l, r;
     makeProgramme(l, r, total);
     const int sizes[] = {1, 7, 64, 511, 512, 1000, 4096, 3, 333, 2048};
-    constexpr double kTolerance = 1e-8;  // measured: 2.1e-9
+    constexpr double kTolerance = 1e-8;  // measured: 2.9e-9
     Deviation state, level;
     int pos = 0, block = 0;
     while (pos < total) {
@@ -208,6 +209,43 @@ INSTANTIATE_TEST_SUITE_P(Loops, ReferenceComparison,
                                            LoopCase{"Sse2Flat", InstructionSet::sse2, false},
                                            LoopCase{"PortableWeighted", InstructionSet::portable, true},
                                            LoopCase{"PortableFlat", InstructionSet::portable, false}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+class DirectCurrent : public ::testing::TestWithParam<LoopCase> {};
+
+// The A-weighting has its zeros at DC. The stored sets' numerators, rounded to 14 digits, do not
+// quite sum to zero (a gain of about -90 dB at DC at 88.2 kHz, which made a steady offset read as
+// loudness at 48, 88.2 and 96 kHz); the loops take b0 times the exact shape, so an offset, once its
+// fade-in has died away, reads no loudness at all at every stored rate.
+TEST_P(DirectCurrent, ReadsNoWeightedLoudnessAtEveryStoredRate) {
+    const LoopCase& c = GetParam();
+    if (!processorHas(c.set)) GTEST_SKIP() << "this processor has no " << instructionSetName(c.set);
+    for (const int rate : WeightingCoefficients::kStoredRates) {
+        EngineHarness h(static_cast<float>(rate));
+        h.inspect().useMeasureKernel(measureKernel(c.set));
+        ASSERT_EQ(h.inspect().settings().method.load(), 1);
+        const int block = 4096, fade = rate / 4, total = 30 * rate;
+        std::vector<float> l(block), r(block);
+        for (int pos = 0; pos < total; pos += block) {
+            for (int i = 0; i < block; ++i) {
+                const int k = pos + i;
+                const double gain = k < fade ? 0.5 - 0.5 * std::cos(kPi * k / fade) : 1.0;
+                l[static_cast<std::size_t>(i)] = static_cast<float>(0.5 * gain);
+                r[static_cast<std::size_t>(i)] = static_cast<float>(-0.25 * gain);
+            }
+            for (int m = 0; m < 4; ++m) h.inspect().maxValue()[m] = 0;
+            h.process(l.data(), r.data(), block);
+        }
+        EXPECT_EQ(h.inspect().maxValue()[0], 4194304) << rate;  // the offset's peak, as a check
+        EXPECT_EQ(h.inspect().maxValue()[2], 0) << rate << " Hz: left";
+        EXPECT_EQ(h.inspect().maxValue()[3], 0) << rate << " Hz: right";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loops, DirectCurrent,
+                         ::testing::Values(LoopCase{"Avx2", InstructionSet::avx2, true},
+                                           LoopCase{"Sse2", InstructionSet::sse2, true},
+                                           LoopCase{"Portable", InstructionSet::portable, true}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
