@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -177,10 +178,10 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
         for (long id : threadIds())
             if (!before.count(id) && id != audioThread) editorThreads.insert(id);
         const double uiStart = threadCpu(uiThread);
-        double workerStart = 0.0;
+        std::map<long, double> moduleStart;
         Switches switchesStart;
         for (long id : editorThreads) {
-            workerStart += threadCpu(id);
+            moduleStart[id] = threadCpu(id);
             const Switches s = threadSwitches(id);
             switchesStart.voluntary += s.voluntary;
             switchesStart.preempted += s.preempted;
@@ -196,14 +197,16 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double uiCpu = threadCpu(uiThread) - uiStart;
-        double workerCpu = -workerStart;
+        double moduleCpu = 0.0;
         Switches switches;
         for (long id : editorThreads) {
-            workerCpu += threadCpu(id);
+            moduleCpu += threadCpu(id) - moduleStart[id];
             const Switches s = threadSwitches(id);
-            switches.voluntary += s.voluntary - switchesStart.voluntary;
-            switches.preempted += s.preempted - switchesStart.preempted;
+            switches.voluntary += s.voluntary;
+            switches.preempted += s.preempted;
         }
+        switches.voluntary -= switchesStart.voluntary;
+        switches.preempted -= switchesStart.preempted;
         const double audioCpu = threadCpu(audioThread) - audioStart;
         audio.stop();
         dispatch(effEditClose);
@@ -212,13 +215,13 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
             XSync(display, False);
         }
         state.SetIterationTime(wall);
-        state.counters["editor_cpu_percent_of_core"] = 100.0 * (inIdle + workerCpu) / wall;
+        state.counters["editor_cpu_percent_of_core"] = 100.0 * (inIdle + moduleCpu) / wall;
         state.counters["idle_calls_percent"] = 100.0 * inIdle / wall;
-        state.counters["worker_percent"] = 100.0 * workerCpu / wall;
+        state.counters["module_threads_percent"] = 100.0 * moduleCpu / wall;
         state.counters["host_ui_thread_percent"] = 100.0 * uiCpu / wall;
         state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
-        state.counters["worker_waits_per_s"] = static_cast<double>(switches.voluntary) / wall;
-        state.counters["worker_preempted_per_s"] = static_cast<double>(switches.preempted) / wall;
+        state.counters["module_threads_waits_per_s"] = static_cast<double>(switches.voluntary) / wall;
+        state.counters["module_threads_preempted_per_s"] = static_cast<double>(switches.preempted) / wall;
         state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
     }
     dispatch(effMainsChanged, 0);

@@ -179,12 +179,12 @@ bool X11Window::eventsWaiting() {
     return waiting;
 }
 
-bool X11Window::restingQuietly() {
-    return watcherArmed && !showing.load() && !arrived.load() && xcb_total_read(xcb) == readWhenDrained &&
-           XEventsQueued(display, QueuedAlready) == 0;
+bool X11Window::nothingArrived() {
+    // Xlib's queue was empty when the mark was taken and fills only from bytes read since.
+    return watcherArmed && !arrived.load() && xcb_total_read(xcb) == readWhenDrained;
 }
 
-void X11Window::watchWhileHidden() {
+void X11Window::keepWatching() {
     if (watcherArmed && !arrived.load()) return;  // still watching
     if (!watcher.joinable()) {
         socketFd = ConnectionNumber(display);
@@ -239,7 +239,7 @@ void X11Window::pumpEvents() {
     bool nowShowing = false;
     {
         std::lock_guard<std::mutex> guard(lock());
-        if (lost.load() || restingQuietly()) return;
+        if (lost.load() || nothingArrived()) return;
         CRect exposed;
         while (!lost.load() && eventsWaiting() && !lost.load()) {
             XEvent event;
@@ -282,7 +282,7 @@ void X11Window::pumpEvents() {
         changed = nowShowing != wasShowing || !reported;
         reported = true;
         showing.store(nowShowing);
-        if (!nowShowing && !lost.load()) watchWhileHidden();
+        if (!lost.load()) keepWatching();
         // The surface holds the whole picture: show it again without running views.
         if (nowShowing && !changed && !exposed.isEmpty() && pipe.put(window, gc, surface(), exposed, true) > 0)
             pipe.flush();

@@ -12,9 +12,9 @@
 // XCB's own queue, where a poll on the socket does not see them), and the socket has nothing to
 // read. One poll, where XPending costs two reads.
 //
-// While the window cannot be seen not even that: a watcher thread of the window's own sleeps in a
-// poll on the socket and says when something arrives (it never reads), so the host's idle calls
-// cost no system call at all while nothing happens. Shown, the watcher sleeps on its own event.
+// Mostly not even that: a watcher thread of the window's own sleeps in a poll on the socket and
+// says when something arrives (it never reads, and parks until the UI thread has looked), so the
+// host's idle calls cost no system call at all while nothing happens, shown or hidden.
 //
 // The window shows while it and all its ancestors are mapped and it is not fully covered
 // (visibility and map events; the host's windows above ours are watched from our connection).
@@ -67,10 +67,10 @@ private:
     int32_t queryPointer(CPoint& where);
     // Whether an event waits, reading the socket only when something may have arrived.
     bool eventsWaiting();
-    // Hidden with the socket drained: the watcher looks for what comes next.
-    void watchWhileHidden();
-    // Hidden, watched, and nothing came in.
-    bool restingQuietly();
+    // With the socket drained: the watcher looks for what comes next.
+    void keepWatching();
+    // Watched, and nothing came in since the socket was last drained.
+    bool nothingArrived();
     void stopWatcher();
     void watch();  // the watcher thread
     void dispatch(const XEvent& event);
@@ -85,7 +85,7 @@ private:
     bool exposedOnce = false;
     xcb_connection_t* xcb = nullptr;  // the display's XCB side
     uint64_t readWhenDrained = ~uint64_t{0};  // bytes read when Xlib last had nothing pending
-    // The watcher: started the first time the window hides; an eventfd arms and stops it.
+    // The watcher: started at the first look for events; an eventfd arms and stops it.
     std::thread watcher;
     int watcherEvent = -1;
     int socketFd = -1;
