@@ -110,7 +110,7 @@ bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t 
     }
     bytesPerPixel = image->bits_per_pixel / 8;
     setLayout(visual, depth, (image->byte_order == LSBFirst) != hostIsLsbFirst());
-    sent.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+    row.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel), 0);
     requests = 0;
     pixels = 0;
     return true;
@@ -167,20 +167,23 @@ int32_t X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CR
     const uint64_t requestsBefore = requests;
     auto* base = reinterpret_cast<unsigned char*>(image->data);
     const int32_t span = rect.width();
+    const auto bytes = static_cast<std::size_t>(bytesPerPixel);
+    unsigned char* converted = row.data();
     // Changed rows are gathered into bands, each sent as one rectangle spanning its changed columns.
     int32_t bandTop = -1, bandBottom = -1, bandLeft = 0, bandRight = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
-        const uint32_t* in = source.row(y) + rect.left;
-        uint32_t* before = sent.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + rect.left;
+        // The row in the visual's layout, against what the image (the server's copy) holds.
+        convert(source.row(y) + rect.left, converted, 0, span);
+        unsigned char* held = base + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line +
+                              static_cast<std::ptrdiff_t>(rect.left) * bytesPerPixel;
         int32_t first = 0, last = span - 1;
         if (!whole) {
-            if (std::memcmp(in, before, static_cast<std::size_t>(span) * sizeof(uint32_t)) == 0) continue;
-            while (in[first] == before[first]) ++first;
-            while (in[last] == before[last]) --last;
+            if (std::memcmp(converted, held, static_cast<std::size_t>(span) * bytes) == 0) continue;
+            while (std::memcmp(converted + first * bytes, held + first * bytes, bytes) == 0) ++first;
+            while (std::memcmp(converted + last * bytes, held + last * bytes, bytes) == 0) --last;
         }
         const int32_t count = last - first + 1;
-        std::memcpy(before + first, in + first, static_cast<std::size_t>(count) * sizeof(uint32_t));
-        convert(in + first, base + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line, rect.left + first, count);
+        std::memcpy(held + first * bytes, converted + first * bytes, static_cast<std::size_t>(count) * bytes);
         const int32_t left = rect.left + first;
         const int32_t right = rect.left + last + 1;
         if (bandTop >= 0 && y - bandBottom > kJoinGap) {
@@ -241,7 +244,7 @@ void X11ImagePipe::release() {
     XDestroyImage(image);
     image = nullptr;
     ownPixels.clear();
-    sent.clear();
+    row.clear();
     display = nullptr;
     xcb = nullptr;
 }

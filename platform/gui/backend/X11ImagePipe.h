@@ -1,13 +1,13 @@
 // Fills a drawable from a 0xAARRGGBB surface. The pixels are converted into an image in the
 // visual's own layout (TrueColor or DirectColor, 16 or 32 bits per pixel: depths 15, 16, 24, 30,
-// 32), which also remembers what was last sent: put() sends only the rows and columns that
-// changed. The image lives in memory shared with the X server (MIT-SHM) when the server offers it
+// 32), which is also the record of what was last sent: put() converts each row, compares it with
+// the image and sends only the rows and columns that changed. The image lives in memory shared with the X server (MIT-SHM) when the server offers it
 // and can reach our segment; otherwise it travels in the request (a remote display, say).
 //
 // Shared puts go out through the connection's XCB side: its flush only writes, where XFlush also
 // reads the socket twice for events, which costs two system calls at every refresh. A flush may
 // still read what the server sent meanwhile into XCB's own queue, out of sight of a poll on the
-// socket: flush() therefore reports that the next look for events must ask Xlib.
+// socket; X11Window looks at the bytes read for that.
 //
 // A shared image is not waited on: the server may read a row after we changed it again, but every
 // change is followed by a put of its own, so the window always ends on the latest picture.
@@ -64,7 +64,7 @@ private:
     XShmSegmentInfo segment{};
     bool shared = false;
     std::vector<uint32_t> ownPixels;  // the image's data when not shared
-    std::vector<uint32_t> sent;       // the surface's pixels as last sent, to find what changed
+    std::vector<unsigned char> row;   // one row in the visual's layout, to compare with the image
     // Each 8-bit channel's bits in the visual's layout, byte order applied.
     uint32_t redBits[256] = {}, greenBits[256] = {}, blueBits[256] = {};
     uint32_t alphaBits = 0;
