@@ -8,14 +8,20 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
+# Most of the tests' time is waiting (on Xvfb, Wine, a host starting, their threads' timing):
+# CTest runs twice as many at once as there are cores, the longest first (their COST).
+test_jobs=$((2 * jobs))
 # The presets named on the command line, or all of them.
 presets=(release asan tsan fuzz windows-x86_64 windows-i686)
 if [ $# -gt 0 ]; then presets=("$@"); fi
 status=0
+times=()
 for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
+  start=$SECONDS
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$jobs"
+  built=$SECONDS
   echo "=== $preset tests ==="
   # TSan needs a fixed address layout on kernels with high mmap randomisation.
   runner=()
@@ -24,9 +30,17 @@ for preset in "${presets[@]}"; do
   # (about one in a thousand on a loaded machine): such a test runs once more; twice failed fails.
   retry=()
   case "$preset" in windows-*) retry=(--repeat until-pass:2) ;; esac
-  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$jobs" --output-on-failure --timeout 600 "${retry[@]}"; then
+  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$test_jobs" --output-on-failure --timeout 600 "${retry[@]}"; then
     status=1
   fi
-  if [ -x "build/$preset/wine-run.sh" ]; then "build/$preset/wine-run.sh" --stop || true; fi
+  if [ -x "build/$preset/wine-run.sh" ]; then
+    "build/$preset/wine-run.sh" --stop || true
+    # The Wine prefixes (over a gigabyte each) are the tests' scratch state: the next configure
+    # makes them afresh.
+    rm -rf "build/$preset"/wineprefix*
+  fi
+  times+=("$(printf '%-16s build %4d s   tests %4d s' "$preset" $((built - start)) $((SECONDS - built)))")
 done
+echo "=== times ==="
+printf '%s\n' "${times[@]}"
 exit $status
