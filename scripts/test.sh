@@ -9,8 +9,8 @@ cd "$root"
 bash scripts/setup.sh
 jobs="$(nproc)"
 # Most of the tests' time is waiting (on Xvfb, Wine, a host starting, their threads' timing):
-# CTest runs twice as many at once as there are cores, the longest first (their COST).
-test_jobs=$((2 * jobs))
+# CTest runs three at once per core, the longest first (their COST).
+test_jobs=$((3 * jobs))
 # The presets named on the command line, or all of them.
 presets=(release asan tsan fuzz windows-x86_64 windows-i686)
 if [ $# -gt 0 ]; then presets=("$@"); fi
