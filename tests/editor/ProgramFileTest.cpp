@@ -7,6 +7,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -30,9 +31,11 @@ class ProgramFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         effect = std::make_unique<APlugin>(hostCallback);
-        dir =
-            std::filesystem::temp_directory_path() / ("tvlm-fxp-" + std::to_string(getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // One folder per test: a parameterised test's name ("Name/3") would make two, and only
+        // the inner one would be removed.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dir = std::filesystem::temp_directory_path() / ("tvlm-fxp-" + std::to_string(getpid()) + "-" + name);
         std::filesystem::create_directories(dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
