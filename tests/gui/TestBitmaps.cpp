@@ -45,8 +45,8 @@ std::vector<unsigned char> makeBmp(const VSTGUI::PixelSurface& picture, const Bm
     const std::size_t headerEnd = 14 + 40 + masks + palette.size() * 4;
     const std::size_t stride = ((static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp) + 31) / 32) * 4;
     std::vector<unsigned char> b(headerEnd + stride * static_cast<std::size_t>(h), 0);
-    b[0] = 'B';
-    b[1] = 'M';
+    b.at(0) = 'B';  // at(): GCC at -O1 under TSan otherwise warns of a possible null dereference
+    b.at(1) = 'M';
     put32(b, 2, static_cast<uint32_t>(b.size()));
     put32(b, 10, static_cast<uint32_t>(headerEnd));
     put32(b, 14, 40);
