@@ -42,7 +42,7 @@ void measurePortable(MeasureState& st) {
             const double x[2] = {static_cast<double>(l) * kUnit + kDenormalGuard,
                                  static_cast<double>(r) * kUnit + kDenormalGuard};
             for (int c = 0; c < 2; ++c) {
-                const double a = std::fabs(x[c]) + kDenormalGuard;
+                const double a = std::fabs(x[c]);
                 const double t = rc * st.peakEnvelope[c] + rk * a;
                 st.peakEnvelope[c] = t > a ? t : a;
                 if (st.peakEnvelope[c] > peakMax[c]) peakMax[c] = st.peakEnvelope[c];

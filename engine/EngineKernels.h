@@ -41,12 +41,12 @@ struct MeasureState {
 
 // Every variant evaluates, per channel and sample, in this order and with every product rounded
 // (x the scaled sample, xk / yk the filter's input / output k samples ago, g = 1e-20):
-//   a = |x| + g;  t = r*env + (1 - r)*a;  env = t > a ? t : a
+//   a = |x|;  t = r*env + (1 - r)*a;  env = t > a ? t : a
 //   d = x - x2;  e = d - d2;  f = e - e1;  h = f - f1      (dk, ek, fk: the same k samples ago)
-//   u = (g + b0*h) - a6*y6 - a5*y5 - a4*y4 - a3*y3;  u = u - a2*y2;  y = u - a1*y1   (y = x unweighted)
+//   u = (g + b0*h) - a6*y6 - a5*y5 - a4*y4 - a3*y3 - a2*y2;  y = u - a1*y1   (y = x unweighted)
 //   t = m*s + y*y;  s = t > -inf ? t : -inf      (s the mean square ms divided by 2(1 - m))
 //   corr over groups of four frames (CorrelationSteps), the sign of L*R that of sign(L) ^ sign(R)
-// The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
+// The envelope takes |x| itself: x carries g already and is never 0. The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
 // shape every set of the A-weighting has (WeightingCoefficients.h), as four differences: its zeros
 // at DC are exact whatever b1..b6 were rounded to, and it takes four subtractions instead of six
 // multiplies and six additions. The feedback adds each recursion's newest term last: a sample waits

@@ -66,17 +66,17 @@ __m256d between(__m256d v, __m256d w) { return _mm256_permute2f128_pd(v, w, 0x21
 
 template <bool Weighted>
 struct Avx2Loop {
-    __m256d guard, absMask, minusInfinity, rk, b0, a3, a4, a5, a6;
+    __m256d guard, absMask, minusInfinity, rk, b0, a2, a3, a4, a5, a6;
     double meanSquareStep;  // 2(1 - m): the recursions run on the mean square divided by it
-    __m128d a1, a2;
+    __m128d a1;
     Recursions rec;
     SplitRecursions split;
     // The numerator's differences of the pair before (inputs x, d two frames ago; e, f one frame
     // ago in the high half).
     __m256d xPrev, dPrev, ePrev, fPrev;
-    // The newest outputs: y1 = y[n-1], y2 = y[n-2], p3 = (y[n-3], y[n-2]).
+    // The newest outputs: y1 = y[n-1], y2 = y[n-2], yPrev = (y[n-2], y[n-1]), p3 = (y[n-3], y[n-2]).
     __m128d y1, y2;
-    __m256d p3;
+    __m256d yPrev, p3;
 
     explicit Avx2Loop(const MeasureState& st) {
         guard = _mm256_set1_pd(kScaledGuard);
@@ -91,7 +91,7 @@ struct Avx2Loop {
         a5 = _mm256_set1_pd(w[11]);
         a6 = _mm256_set1_pd(w[12]);
         a1 = _mm_set1_pd(w[7]);
-        a2 = _mm_set1_pd(w[8]);
+        a2 = _mm256_set1_pd(w[8]);
         const double r = st.releaseCoefficient, m = st.meanSquareCoefficient, down = kDown;
         meanSquareStep = 2.0 * (1.0 - m);
         rec.decay = _mm256_setr_pd(r, r, m, m);
@@ -120,7 +120,7 @@ struct Avx2Loop {
     // Two frames x = (L, R, L', R'); yp and sp are the slots of their outputs and of the shifted
     // pair (see measureFrames).
     void pair(__m256d x, double* yp, double* sp) {
-        const __m256d a = _mm256_add_pd(_mm256_and_pd(x, absMask), guard);
+        const __m256d a = _mm256_and_pd(x, absMask);
         const __m256d ra = _mm256_mul_pd(rk, a);
         __m256d y = x;
         if (Weighted) {
@@ -137,10 +137,12 @@ struct Avx2Loop {
             u = _mm256_sub_pd(u, _mm256_mul_pd(a5, _mm256_load_pd(sp - 8)));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a4, _mm256_load_pd(yp - 8)));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a3, p3));
-            const __m128d y0 = _mm_sub_pd(_mm_sub_pd(low(u), _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
-            const __m128d yn = _mm_sub_pd(_mm_sub_pd(high(u), _mm_mul_pd(a2, y1)), _mm_mul_pd(a1, y0));
+            u = _mm256_sub_pd(u, _mm256_mul_pd(a2, yPrev));
+            const __m128d y0 = _mm_sub_pd(low(u), _mm_mul_pd(a1, y1));
+            const __m128d yn = _mm_sub_pd(high(u), _mm_mul_pd(a1, y0));
             p3 = join(y1, y0);
             y = join(y0, yn);
+            yPrev = y;
             _mm256_store_pd(yp, y);
             _mm256_store_pd(sp, p3);
             y2 = y0;
@@ -158,7 +160,7 @@ struct Avx2Loop {
 
     // A block's last frame when the block is odd, x = (L, R).
     __m128d single(__m128d x, double* yp, double* sp) {
-        const __m128d a = _mm_add_pd(_mm_and_pd(x, low(absMask)), low(guard));
+        const __m128d a = _mm_and_pd(x, low(absMask));
         __m128d y = x;
         if (Weighted) {
             const __m128d d = _mm_sub_pd(x, low(xPrev));
@@ -170,7 +172,7 @@ struct Avx2Loop {
             u = _mm_sub_pd(u, _mm_mul_pd(low(a5), _mm_load_pd(sp - 8)));
             u = _mm_sub_pd(u, _mm_mul_pd(low(a4), _mm_load_pd(yp - 8)));
             u = _mm_sub_pd(u, _mm_mul_pd(low(a3), low(p3)));
-            y = _mm_sub_pd(_mm_sub_pd(u, _mm_mul_pd(a2, y2)), _mm_mul_pd(a1, y1));
+            y = _mm_sub_pd(_mm_sub_pd(u, _mm_mul_pd(low(a2), y2)), _mm_mul_pd(a1, y1));
         }
         const __m128d ra = _mm_mul_pd(low(rk), a), v = _mm_mul_pd(y, y);
         if (Weighted)
@@ -181,7 +183,7 @@ struct Avx2Loop {
     }
 };
 
-template <bool Weighted>
+template <bool Weighted, bool Copy>
 void measureFrames(MeasureState& st) {
     Avx2Loop<Weighted> k(st);
     const __m256d guard = k.guard;
@@ -203,6 +205,7 @@ void measureFrames(MeasureState& st) {
     k.y1 = output(1);
     k.y2 = output(2);
     k.p3 = join(output(3), k.y2);
+    k.yPrev = join(k.y2, k.y1);
     _mm256_store_pd(pairs + 4 * 0, join(output(6), output(5)));
     _mm256_store_pd(pairs + 4 * 1, join(output(4), output(3)));
     _mm256_store_pd(pairs + 4 * 2, join(k.y2, k.y1));
@@ -216,14 +219,14 @@ void measureFrames(MeasureState& st) {
         const int count = std::min(kChunk, st.frames - start);
         const float* l = st.left + start;
         const float* r = st.right + start;
-        float* ol = st.outLeft ? st.outLeft + start : nullptr;
-        float* orr = st.outRight ? st.outRight + start : nullptr;
+        float* ol = Copy ? st.outLeft + start : nullptr;
+        float* orr = Copy ? st.outRight + start : nullptr;
         yp = pairs + 4 * kOlderPairs;
         sp = shifted + 4 * kOlderPairs;
         int i = 0;
         for (; i + 4 <= count; i += 4, yp += 8, sp += 8) {
             const __m128 lq = _mm_loadu_ps(l + i), rq = _mm_loadu_ps(r + i);
-            if (ol) {
+            if (Copy) {
                 _mm_storeu_ps(ol + i, lq);
                 _mm_storeu_ps(orr + i, rq);
             }
@@ -247,7 +250,7 @@ void measureFrames(MeasureState& st) {
             if (n >= 2) {
                 const __m128i li = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(l + i));
                 const __m128i ri = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + i));
-                if (ol) {
+                if (Copy) {
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(ol + i), li);
                     _mm_storel_epi64(reinterpret_cast<__m128i*>(orr + i), ri);
                 }
@@ -261,7 +264,7 @@ void measureFrames(MeasureState& st) {
             if (n != 2) {
                 const int j = n - 1;
                 const __m128 lf = _mm_load_ss(l + i + j), rf = _mm_load_ss(r + i + j);
-                if (ol) {
+                if (Copy) {
                     _mm_store_ss(ol + i + j, lf);
                     _mm_store_ss(orr + i + j, rf);
                 }
@@ -336,9 +339,9 @@ void measureFrames(MeasureState& st) {
 
 void measureAvx2(MeasureState& st) {
     if (st.weighted)
-        measureFrames<true>(st);
+        st.outLeft ? measureFrames<true, true>(st) : measureFrames<true, false>(st);
     else
-        measureFrames<false>(st);
+        st.outLeft ? measureFrames<false, true>(st) : measureFrames<false, false>(st);
 }
 
 void overlapAddAvx2(double* filtered, double* tail, float* out, const double* source, int count, bool first) {

@@ -24,8 +24,9 @@ struct Sse2Loop {
     __m128d rc, rk, mc, mk2;
     __m128d b0, a1, a2, a3, a4, a5, a6;
     __m128d env, ms, pmax, mmax;
-    // The numerator's differences a frame and two frames ago, the outputs y1, y2.
-    __m128d x1, x2, d1, d2, e1, f1, y1, y2;
+    // The inputs and the numerator's differences a frame and two frames ago (d and f negated, see
+    // frame), the outputs y1, y2.
+    __m128d x1, x2, nd1, nd2, e1, nf1, y1, y2;
 
     explicit Sse2Loop(const MeasureState& st)
         : guard(_mm_set1_pd(kScaledGuard)),
@@ -51,30 +52,32 @@ struct Sse2Loop {
             x[k] = _mm_mul_pd(_mm_setr_pd(st.weightingInput[0][k - 1], st.weightingInput[1][k - 1]), down);
         x1 = x[1];
         x2 = x[2];
-        d1 = _mm_sub_pd(x[1], x[3]);
-        d2 = _mm_sub_pd(x[2], x[4]);
-        const __m128d d3 = _mm_sub_pd(x[3], x[5]), d4 = _mm_sub_pd(x[4], x[6]);
-        e1 = _mm_sub_pd(d1, d3);
-        f1 = _mm_sub_pd(e1, _mm_sub_pd(d2, d4));
+        nd1 = _mm_sub_pd(x[3], x[1]);
+        nd2 = _mm_sub_pd(x[4], x[2]);
+        const __m128d nd3 = _mm_sub_pd(x[5], x[3]), nd4 = _mm_sub_pd(x[6], x[4]);
+        e1 = _mm_sub_pd(nd3, nd1);
+        nf1 = _mm_sub_pd(_mm_sub_pd(nd4, nd2), e1);
     }
 
     // One frame; yp is its output's slot, the older outputs below it. Returns the signs of L, R.
     int frame(__m128d x, double* yp) {
-        const __m128d a = _mm_add_pd(_mm_and_pd(x, absMask), guard);
+        const __m128d a = _mm_and_pd(x, absMask);
         env = _mm_max_pd(_mm_add_pd(_mm_mul_pd(rc, env), _mm_mul_pd(rk, a)), a);
         pmax = _mm_max_pd(env, pmax);
         __m128d y = x;
         if (Weighted) {
-            const __m128d d = _mm_sub_pd(x, x2);
-            const __m128d e = _mm_sub_pd(d, d2);
-            const __m128d f = _mm_sub_pd(e, e1);
-            const __m128d h = _mm_sub_pd(f, f1);
+            // Each difference negated where that lets it overwrite the operand that dies with it
+            // (SSE2 has no three-operand form): a - b is exactly -(b - a), so h is the same.
+            const __m128d nd = _mm_sub_pd(x2, x);   // -d
+            const __m128d e = _mm_sub_pd(nd2, nd);  // d - d2
+            const __m128d nf = _mm_sub_pd(e1, e);   // -f
+            const __m128d h = _mm_sub_pd(nf1, nf);  // f - f1
             x2 = x1;
             x1 = x;
-            d2 = d1;
-            d1 = d;
+            nd2 = nd1;
+            nd1 = nd;
             e1 = e;
-            f1 = f;
+            nf1 = nf;
             __m128d u = _mm_add_pd(guard, _mm_mul_pd(b0, h));
             u = _mm_sub_pd(u, _mm_mul_pd(a6, _mm_load_pd(yp - 12)));
             u = _mm_sub_pd(u, _mm_mul_pd(a5, _mm_load_pd(yp - 10)));
@@ -96,7 +99,7 @@ struct Sse2Loop {
     }
 };
 
-template <bool Weighted>
+template <bool Weighted, bool Copy>
 void measureFrames(MeasureState& st) {
     Sse2Loop<Weighted> k(st);
     const __m128d guard = k.guard;
@@ -121,13 +124,13 @@ void measureFrames(MeasureState& st) {
         const int count = std::min(kChunk, st.frames - start);
         const float* l = st.left + start;
         const float* r = st.right + start;
-        float* ol = st.outLeft ? st.outLeft + start : nullptr;
-        float* orr = st.outRight ? st.outRight + start : nullptr;
+        float* ol = Copy ? st.outLeft + start : nullptr;
+        float* orr = Copy ? st.outRight + start : nullptr;
         double* yp = yh + 2 * kHistory;
         int i = 0;
         for (; i + 4 <= count; i += 4, yp += 8) {
             const __m128 lq = _mm_loadu_ps(l + i), rq = _mm_loadu_ps(r + i);
-            if (ol) {
+            if (Copy) {
                 _mm_storeu_ps(ol + i, lq);
                 _mm_storeu_ps(orr + i, rq);
             }
@@ -148,7 +151,7 @@ void measureFrames(MeasureState& st) {
             int signs = 0;
             for (int j = 0; j < n; ++j, yp += 2) {
                 const __m128 lf = _mm_load_ss(l + i + j), rf = _mm_load_ss(r + i + j);
-                if (ol) {
+                if (Copy) {
                     _mm_store_ss(ol + i + j, lf);
                     _mm_store_ss(orr + i + j, rf);
                 }
@@ -187,9 +190,9 @@ void measureFrames(MeasureState& st) {
 
 void measureSse2(MeasureState& st) {
     if (st.weighted)
-        measureFrames<true>(st);
+        st.outLeft ? measureFrames<true, true>(st) : measureFrames<true, false>(st);
     else
-        measureFrames<false>(st);
+        st.outLeft ? measureFrames<false, true>(st) : measureFrames<false, false>(st);
 }
 
 #endif  // TVLM_X86
