@@ -1,6 +1,8 @@
 // Coefficients of the A-weighting filter: the stored sets for the nominal rates up to 96000 and the
 // rule they come from (IEC 61672 analog curve, bilinear transform without pre-warping, a0
-// normalised to 1), which gives the set of every other rate.
+// normalised to 1), which gives the set of every other rate. The measurement loops take b0 and
+// a1..a6 of a set and b0 times the shape (1, -2, -1, 4, -1, -2, 1) for b0..b6, which the rule
+// gives exactly and the stored sets to their last digit (EngineKernels.h).
 #pragma once
 
 #include <array>
