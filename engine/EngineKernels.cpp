@@ -55,7 +55,7 @@ void measurePortable(MeasureState& st) {
                     const double d0 = x[c] - xi[1], d1 = xi[0] - xi[2], d2 = xi[1] - xi[3], d3 = xi[2] - xi[4],
                                  d4 = xi[3] - xi[5];
                     const double e0 = d0 - d2, e1 = d1 - d3, e2 = d2 - d4;
-                    const double h = (e0 - e1) - (e1 - e2);
+                    const double h = (e0 + e2) - (e1 + e1);
                     double u = kDenormalGuard + w[0] * h;
                     u = u - w[12] * yo[5] - w[11] * yo[4] - w[10] * yo[3] - w[9] * yo[2];
                     u = u - w[8] * yo[1];

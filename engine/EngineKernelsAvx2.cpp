@@ -71,9 +71,8 @@ struct Avx2Loop {
     __m128d a1;
     Recursions rec;
     SplitRecursions split;
-    // The numerator's differences of the pair before (inputs x, d two frames ago; e, f one frame
-    // ago in the high half).
-    __m256d xPrev, dPrev, ePrev, fPrev;
+    // The numerator's differences of the pair before: inputs x, d and e two and one frames ago.
+    __m256d xPrev, dPrev, ePrev;
     // The newest outputs: y1 = y[n-1], y2 = y[n-2], yPrev = (y[n-2], y[n-1]), p3 = (y[n-3], y[n-2]).
     __m128d y1, y2;
     __m256d yPrev, p3;
@@ -114,7 +113,6 @@ struct Avx2Loop {
         xPrev = join(x[2], x[1]);
         dPrev = join(d2, d1);
         ePrev = join(e2, e1);
-        fPrev = join(e2, _mm_sub_pd(e1, e2));
     }
 
     // Two frames x = (L, R, L', R'); yp and sp are the slots of their outputs and of the shifted
@@ -126,12 +124,11 @@ struct Avx2Loop {
         if (Weighted) {
             const __m256d d = _mm256_sub_pd(x, xPrev);
             const __m256d e = _mm256_sub_pd(d, dPrev);
-            const __m256d f = _mm256_sub_pd(e, between(ePrev, e));
-            const __m256d h = _mm256_sub_pd(f, between(fPrev, f));
+            const __m256d e1 = between(ePrev, e);
+            const __m256d h = _mm256_sub_pd(_mm256_add_pd(e, ePrev), _mm256_add_pd(e1, e1));
             xPrev = x;
             dPrev = d;
             ePrev = e;
-            fPrev = f;
             __m256d u = _mm256_add_pd(guard, _mm256_mul_pd(b0, h));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a6, _mm256_load_pd(yp - 12)));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a5, _mm256_load_pd(sp - 8)));
@@ -165,8 +162,8 @@ struct Avx2Loop {
         if (Weighted) {
             const __m128d d = _mm_sub_pd(x, low(xPrev));
             const __m128d e = _mm_sub_pd(d, low(dPrev));
-            const __m128d f = _mm_sub_pd(e, high(ePrev));
-            const __m128d h = _mm_sub_pd(f, high(fPrev));
+            const __m128d h =
+                _mm_sub_pd(_mm_add_pd(e, low(ePrev)), _mm_add_pd(high(ePrev), high(ePrev)));
             __m128d u = _mm_add_pd(low(guard), _mm_mul_pd(low(b0), h));
             u = _mm_sub_pd(u, _mm_mul_pd(low(a6), _mm_load_pd(yp - 12)));
             u = _mm_sub_pd(u, _mm_mul_pd(low(a5), _mm_load_pd(sp - 8)));

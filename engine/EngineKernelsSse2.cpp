@@ -24,9 +24,9 @@ struct Sse2Loop {
     __m128d rc, rk, mc, mk2;
     __m128d b0, a1, a2, a3, a4, a5, a6;
     __m128d env, ms, pmax, mmax;
-    // The inputs and the numerator's differences a frame and two frames ago (d and f negated, see
-    // frame), the outputs y1, y2.
-    __m128d x1, x2, nd1, nd2, e1, nf1, y1, y2;
+    // The inputs and the numerator's differences a frame and two frames ago (d negated, see frame),
+    // the outputs y1, y2.
+    __m128d x1, x2, nd1, nd2, e1, e2, y1, y2;
 
     explicit Sse2Loop(const MeasureState& st)
         : guard(_mm_set1_pd(kScaledGuard)),
@@ -56,7 +56,7 @@ struct Sse2Loop {
         nd2 = _mm_sub_pd(x[4], x[2]);
         const __m128d nd3 = _mm_sub_pd(x[5], x[3]), nd4 = _mm_sub_pd(x[6], x[4]);
         e1 = _mm_sub_pd(nd3, nd1);
-        nf1 = _mm_sub_pd(_mm_sub_pd(nd4, nd2), e1);
+        e2 = _mm_sub_pd(nd4, nd2);
     }
 
     // One frame; yp is its output's slot, the older outputs below it. Returns the signs of L, R.
@@ -66,18 +66,17 @@ struct Sse2Loop {
         pmax = _mm_max_pd(env, pmax);
         __m128d y = x;
         if (Weighted) {
-            // Each difference negated where that lets it overwrite the operand that dies with it
-            // (SSE2 has no three-operand form): a - b is exactly -(b - a), so h is the same.
+            // d negated, which lets each subtraction overwrite the operand that dies with it (SSE2
+            // has no three-operand form): a - b is exactly -(b - a), so e is the same.
             const __m128d nd = _mm_sub_pd(x2, x);   // -d
             const __m128d e = _mm_sub_pd(nd2, nd);  // d - d2
-            const __m128d nf = _mm_sub_pd(e1, e);   // -f
-            const __m128d h = _mm_sub_pd(nf1, nf);  // f - f1
+            const __m128d h = _mm_sub_pd(_mm_add_pd(e, e2), _mm_add_pd(e1, e1));
             x2 = x1;
             x1 = x;
             nd2 = nd1;
             nd1 = nd;
+            e2 = e1;
             e1 = e;
-            nf1 = nf;
             __m128d u = _mm_add_pd(guard, _mm_mul_pd(b0, h));
             u = _mm_sub_pd(u, _mm_mul_pd(a6, _mm_load_pd(yp - 12)));
             u = _mm_sub_pd(u, _mm_mul_pd(a5, _mm_load_pd(yp - 10)));
