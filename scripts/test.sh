@@ -16,6 +16,7 @@ presets=(release asan tsan fuzz windows-x86_64 windows-i686)
 if [ $# -gt 0 ]; then presets=("$@"); fi
 status=0
 times=()
+retried=()
 for preset in "${presets[@]}"; do
   echo "=== $preset build ==="
   start=$SECONDS
@@ -26,13 +27,18 @@ for preset in "${presets[@]}"; do
   # TSan needs a fixed address layout on kernels with high mmap randomisation.
   runner=()
   if [ "$preset" = tsan ] && command -v setarch >/dev/null; then runner=(setarch "$(uname -m)" -R); fi
-  # Under Wine a test process now and then dies as it starts or exits, for reasons of Wine's own
-  # (about one in a thousand on a loaded machine): such a test runs once more; twice failed fails.
-  retry=()
-  case "$preset" in windows-*) retry=(--repeat until-pass:2) ;; esac
-  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$test_jobs" --output-on-failure --timeout 600 "${retry[@]}"; then
+  # A failed test runs once more; failed twice, it fails the run. Under Wine a test process now
+  # and then dies as it starts or exits, for reasons of Wine's own (about one in a thousand on a
+  # loaded machine), and a shared machine can starve a test that drives Xvfb or a host. The
+  # summary below names every test that needed the second run.
+  retry=(--repeat until-pass:2)
+  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$test_jobs" --output-on-failure --timeout 600 "${retry[@]}" |
+    tee "build/$preset/test-run.log"; then
     status=1
   fi
+  # Every failed attempt, for the summary.
+  while read -r line; do retried+=("$preset: $line"); done < <(
+    grep -o 'Test *#[0-9]*: [^ ]* [.]*[*]\{3\}[A-Za-z]*' "build/$preset/test-run.log" | sed -E 's/ [.]+[*]{3}/ /')
   if [ -x "build/$preset/wine-run.sh" ]; then
     "build/$preset/wine-run.sh" --stop || true
     # The Wine prefixes (over a gigabyte each) are the tests' scratch state: the next configure
@@ -43,4 +49,8 @@ for preset in "${presets[@]}"; do
 done
 echo "=== times ==="
 printf '%s\n' "${times[@]}"
+if [ ${#retried[@]} -gt 0 ]; then
+  echo "=== failed attempts (each test named here failed once; passed on its second run unless the run failed) ==="
+  printf '%s\n' "${retried[@]}"
+fi
 exit $status

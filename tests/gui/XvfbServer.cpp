@@ -109,9 +109,15 @@ void XvfbServer::kill() {
 
 XvfbServer::~XvfbServer() {
     if (pid > 0) {
+        // A server that does not end on its own within a few seconds must not hold the test.
         ::kill(pid, SIGTERM);
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool ended = false;
+        for (int i = 0; i < 500 && !ended; ++i) {
+            ended = waitpid(pid, &status, WNOHANG) == pid;
+            if (!ended) usleep(10000);
+        }
+        if (!ended) kill();
     }
     if (!name.empty()) {
         if (hadDisplay)

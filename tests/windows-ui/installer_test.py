@@ -12,7 +12,6 @@ import os
 import shutil
 import stat
 import sys
-import time
 import urllib.parse
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -113,15 +112,19 @@ def main(argv):
             if os.path.exists(opened):
                 os.remove(opened)
             host = editor_window_test.Host(wine, host_exe, unix_path(wine, vst32 + r"\TarveloMeter.dll"))
-            wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
-            editor_window_test.settle(lambda: any(
-                w[1:3] == (122, 86) and wine_tools.viewable(server.display, w[0])
-                for w in wine_tools.top_level_windows(server.display)))
-            wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
-            for _ in range(200):
-                if os.path.exists(opened):
+            # On a loaded machine the first click can reach the window before Wine shows it: open
+            # the list again until it shows (at most three times), then pick Help.
+            def list_shows():
+                return any(w[1:3] == (122, 86) and wine_tools.viewable(server.display, w[0])
+                           for w in wine_tools.top_level_windows(server.display))
+
+            for _ in range(3):
+                wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
+                if editor_window_test.settle(list_shows, 10.0):
                     break
-                time.sleep(0.1)
+            wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
+            # The opener writes its argument just after it creates the file.
+            editor_window_test.settle(lambda: os.path.exists(opened) and os.path.getsize(opened) > 0, 20.0)
             host.quit()
             wine.end()
             target = open(opened).read().strip() if os.path.exists(opened) else ""
