@@ -112,22 +112,30 @@ def main(argv):
             if os.path.exists(opened):
                 os.remove(opened)
             host = editor_window_test.Host(wine, host_exe, unix_path(wine, vst32 + r"\TarveloMeter.dll"))
-            # On a loaded machine the first click can reach the window before Wine shows it: open
-            # the list again until it shows (at most three times), then pick Help.
+            # On a loaded machine a click can come before Wine shows the window or the list takes
+            # input: open the list until it shows, pick Help, and try again (at most three times)
+            # while the opener has not been called.
             def list_shows():
                 return any(w[1:3] == (122, 86) and wine_tools.viewable(server.display, w[0])
                            for w in wine_tools.top_level_windows(server.display))
 
+            def opener_called():
+                return os.path.exists(opened) and os.path.getsize(opened) > 0
+
             for _ in range(3):
-                wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
-                if editor_window_test.settle(list_shows, 10.0):
+                for _ in range(3):
+                    if list_shows():
+                        break
+                    wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
+                    if editor_window_test.settle(list_shows, 10.0):
+                        break
+                wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
+                # The opener writes its argument just after it creates the file.
+                if editor_window_test.settle(opener_called, 10.0):
                     break
-            wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
-            # The opener writes its argument just after it creates the file.
-            editor_window_test.settle(lambda: os.path.exists(opened) and os.path.getsize(opened) > 0, 20.0)
             host.quit()
             wine.end()
-            target = open(opened).read().strip() if os.path.exists(opened) else ""
+            target = open(opened).readline().strip() if os.path.exists(opened) else ""
             if target.startswith("file://"):
                 target = urllib.parse.unquote(target[len("file://"):])
             expected = unix_path(wine, manual_index)
