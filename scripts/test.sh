@@ -38,7 +38,8 @@ for preset in "${presets[@]}"; do
   fi
   # Every failed attempt, for the summary.
   while read -r line; do retried+=("$preset: $line"); done < <(
-    grep -o 'Test *#[0-9]*: [^ ]* [.]*[*]\{3\}[A-Za-z]*' "build/$preset/test-run.log" | sed -E 's/ [.]+[*]{3}/ /')
+    grep -oE 'Test +#[0-9]+: [^ ]+ [.]*[*]{3}(Failed|Timeout|Exception|Not Run)' "build/$preset/test-run.log" |
+      sed -E 's/ [.]+[*]{3}/ /')
   if [ -x "build/$preset/wine-run.sh" ]; then
     "build/$preset/wine-run.sh" --stop || true
     # The Wine prefixes (over a gigabyte each) are the tests' scratch state: the next configure
