@@ -11,7 +11,7 @@ bash scripts/setup.sh
 jobs="$(nproc)"
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$jobs" --target TarveloMeter tvlm-host tvlm-render tvlm_package_docs \
-  tvlm-analyse tvlm-write-test-signal >/dev/null
+  tvlm-analyse tvlm_analyse_manpage tvlm-write-test-signal >/dev/null
 echo
 ./build/release/tools/tvlm-host/tvlm-host --module ./build/release/TarveloMeter.so
 echo
