@@ -38,6 +38,18 @@ bool PopupList::isSelectable(int32_t index) const {
     return index >= 0 && index < getNbEntries() && !isSeparator(index);
 }
 
+bool PopupList::stepHighlight(int32_t step) {
+    const int32_t count = getNbEntries();
+    int32_t next = highlight;
+    for (int32_t tries = 0; tries < count; ++tries) {
+        next = next < 0 ? (step > 0 ? 0 : count - 1) : (next + step + count) % count;
+        if (isSelectable(next)) break;
+    }
+    if (!isSelectable(next) || next == highlight) return false;
+    highlight = next;
+    return true;
+}
+
 CCoord PopupList::getWidth() const {
     TextRenderer& text = TextRenderer::instance();
     int32_t widest = 0;

@@ -40,6 +40,10 @@ public:
 
     void setHighlight(int32_t index) { highlight = index; }
     int32_t getHighlight() const { return highlight; }
+    // Moves the highlight to the next selectable entry in direction step (+1 down, -1 up),
+    // wrapping; with nothing highlighted it starts at the top (down) or the bottom (up).
+    // Returns whether the highlight changed, so the caller knows to redraw.
+    bool stepHighlight(int32_t step);
     // Draws the list into target with its top-left corner at target's origin.
     void draw(PixelSurface& target) const;
 

@@ -593,20 +593,9 @@ int32_t Win32Window::runPopup(PopupList& list) {
                     }
                     break;
                 case VK_DOWN:
-                case VK_UP: {
-                    const int32_t step = msg.wParam == VK_DOWN ? 1 : -1;
-                    const int32_t count = list.getNbEntries();
-                    int32_t next = list.getHighlight();
-                    for (int32_t tries = 0; tries < count; ++tries) {
-                        next = next < 0 ? (step > 0 ? 0 : count - 1) : (next + step + count) % count;
-                        if (list.isSelectable(next)) break;
-                    }
-                    if (list.isSelectable(next)) {
-                        list.setHighlight(next);
-                        redraw();
-                    }
+                case VK_UP:
+                    if (list.stepHighlight(msg.wParam == VK_DOWN ? 1 : -1)) redraw();
                     break;
-                }
                 case VK_MENU:
                     done = true;  // Alt closes a menu
                     break;

@@ -533,18 +533,8 @@ int32_t X11Window::runPopup(PopupList& list) {
                         chosen = list.getHighlight();
                         done = true;
                     }
-                } else if (key == XK_Down || key == XK_Up) {
-                    const int32_t step = key == XK_Down ? 1 : -1;
-                    const int32_t count = list.getNbEntries();
-                    int32_t next = list.getHighlight();
-                    for (int32_t tries = 0; tries < count; ++tries) {
-                        next = next < 0 ? (step > 0 ? 0 : count - 1) : (next + step + count) % count;
-                        if (list.isSelectable(next)) break;
-                    }
-                    if (list.isSelectable(next)) {
-                        list.setHighlight(next);
-                        redraw();
-                    }
+                } else if ((key == XK_Down || key == XK_Up) && list.stepHighlight(key == XK_Down ? 1 : -1)) {
+                    redraw();
                 }
                 break;
             }
