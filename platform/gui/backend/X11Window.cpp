@@ -154,6 +154,18 @@ bool X11Window::viewable() {
     return !lost.load() && known && attributes.map_state == IsViewable;
 }
 
+void X11Window::noteVisibility(const XEvent& event, Window except) {
+    if (event.type == VisibilityNotify) {
+        // Sent only to a viewable window: it and all its ancestors are mapped.
+        if (event.xvisibility.window == window) {
+            mappedAll = true;
+            fullyCovered = event.xvisibility.state == VisibilityFullyObscured;
+        }
+    } else if ((event.type == UnmapNotify || event.type == DestroyNotify) && event.xany.window != except) {
+        mappedAll = viewable();
+    }
+}
+
 void X11Window::present(const CRect& rect) {
     // While nothing can be seen nothing is sent; showing again sends the whole picture.
     if (lost.load() || !showing.load()) return;
@@ -252,14 +264,8 @@ void X11Window::pumpEvents() {
                     }
                     break;
                 case VisibilityNotify:
-                    // Sent only to a viewable window: it and all its ancestors are mapped.
-                    if (event.xvisibility.window == window) {
-                        mappedAll = true;
-                        fullyCovered = event.xvisibility.state == VisibilityFullyObscured;
-                    }
-                    break;
                 case UnmapNotify:
-                case DestroyNotify: mappedAll = viewable(); break;
+                case DestroyNotify: noteVisibility(event); break;
                 case ReparentNotify:
                     watchAncestors();
                     mappedAll = viewable();
@@ -479,15 +485,8 @@ int32_t X11Window::runPopup(PopupList& list) {
                     pipe.flush();
                 break;
             case VisibilityNotify:
-                if (event.xvisibility.window == window) {
-                    mappedAll = true;
-                    fullyCovered = event.xvisibility.state == VisibilityFullyObscured;
-                }
-                break;
             case UnmapNotify:
-            case DestroyNotify:
-                if (event.xany.window != popup) mappedAll = viewable();
-                break;
+            case DestroyNotify: noteVisibility(event, popup); break;
             case MotionNotify: {
                 const int32_t over = entryAtRoot(event.xmotion.x_root, event.xmotion.y_root);
                 const int32_t highlight = list.isSelectable(over) ? over : -1;

@@ -64,6 +64,9 @@ private:
     // With the lock held.
     void watchAncestors();
     bool viewable();
+    // Follows whether the window can be seen from a visibility, unmap or destroy event; the
+    // unmap or destroy of except (the option list's own window) tells nothing about it.
+    void noteVisibility(const XEvent& event, Window except = None);
     int32_t queryPointer(CPoint& where);
     // Whether an event waits, reading the socket only when something may have arrived.
     bool eventsWaiting();
