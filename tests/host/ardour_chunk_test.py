@@ -61,11 +61,7 @@ def main(argv):
     module = argv[1]
     ardour = Ardour()
     with Workspace(ardour, module) as work:
-        result, found = work.scan()
-        if not any(info.get("name") == "Tarvelo Meter" for info in found):
-            print(result.stdout + result.stderr)
-            fail("Ardour's scanner did not list Tarvelo Meter")
-        work.install_test_scripts()
+        work.prepare_sessions()
         session_file = os.path.join(work.root, f"session-meter-{RATE}-{BUFFER}", "tvlm.ardour")
 
         def run(label, mode, values):

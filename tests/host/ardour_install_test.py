@@ -11,14 +11,13 @@ Usage: ardour_install_test.py BUILD_DIR [--sanitizer-build]
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
 sys.dont_write_bytecode = True  # keep the source tree clean when run by hand
 
-from ardour_tools import Ardour, fail, skip_if_sanitized
+from ardour_tools import Ardour, fail, run, run_scanner, skip_if_sanitized
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "package"))
 from staged_install import staged_install  # noqa: E402
@@ -40,12 +39,9 @@ def main(argv):
     skip_if_sanitized(argv)
     build_dir = os.path.abspath(argv[1])
     ardour = Ardour()
-    root = tempfile.mkdtemp(prefix="tvlm-ardour-install-")
-    try:
+    with tempfile.TemporaryDirectory(prefix="tvlm-ardour-install-", ignore_cleanup_errors=True) as root:
         with staged_install(build_dir, "/usr/local", fail) as (stage, _):
             look_up(ardour, root, stage)
-    finally:
-        shutil.rmtree(root, ignore_errors=True)
 
 
 def look_up(ardour, root, stage):
@@ -59,33 +55,24 @@ def look_up(ardour, root, stage):
     defaults = default_vst_path(ardour)
     env["LXVST_PATH"] = defaults + ":" + installed_dir
 
-    def run(command, timeout):
-        try:
-            return subprocess.run(command, env=env, cwd=root, stdin=subprocess.DEVNULL, capture_output=True,
-                                  text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
+    def run_here(command, timeout):
+        return run(command, timeout, env=env, cwd=root)
 
-    scan = run([ardour.scanner, "-f", "-v", installed], timeout=60)
-    if scan.returncode != 0:
-        print(scan.stdout + scan.stderr)
-        fail(f"the scanner exited with status {scan.returncode}")
+    run_scanner(ardour, installed, run_here)
 
     with open(os.path.join(HERE, "ardour_install_lookup.lua")) as template:
         script = template.read().replace("@SESSION_DIR@", os.path.join(root, "session"))
     script_path = os.path.join(root, "lookup.lua")
     with open(script_path, "w") as out:
         out.write(script)
-    result = run([ardour.luasession, script_path], timeout=90)
+    result = run_here([ardour.luasession, script_path], timeout=90)
     output = result.stdout + result.stderr
     found = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-FOUND ")]
     loaded = [line.split(" ", 1)[1] for line in output.splitlines() if line.startswith("TVLM-LOADED ")]
     if found != [installed]:
-        print(output)
-        fail(f"Ardour offers Tarvelo Meter from {found}, expected {installed}")
+        fail(f"Ardour offers Tarvelo Meter from {found}, expected {installed}", output)
     if loaded != ["true"]:
-        print(output)
-        fail("Ardour found the installed meter but could not load it")
+        fail("Ardour found the installed meter but could not load it", output)
     print(f"PASS: Ardour {ardour.major} finds and loads {installed} with its default folders "
           f"({defaults}) kept in LXVST_PATH")
 

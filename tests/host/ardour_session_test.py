@@ -34,11 +34,7 @@ def main(argv):
     module = argv[1]
     ardour = Ardour()
     with Workspace(ardour, module) as work:
-        result, found = work.scan()
-        if not any(info.get("name") == "Tarvelo Meter" for info in found):
-            print(result.stdout + result.stderr)
-            fail("Ardour's scanner did not list Tarvelo Meter")
-        work.install_test_scripts()
+        work.prepare_sessions()
 
         failures = []
         for name, mode, dut, rate, buffer, must_pass in RUNS:

@@ -7,25 +7,16 @@ import glob
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script_test import fail, run, skip  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 SECONDS = 3
 RESULT = re.compile(r"TVLM-RESULT frames=(\d+) differing=(\d+) first=(-?\d+) channel=(\d) "
                     r"expected=(\S+) got=(\S+)")
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIP)
-
-
-def fail(reason):
-    print(f"FAIL: {reason}")
-    sys.exit(1)
 
 
 def skip_if_sanitized(argv):
@@ -84,7 +75,8 @@ class Workspace:
         if not os.path.isfile(module):
             fail(f"module not found: {module}")
         self.ardour = ardour
-        self.root = tempfile.mkdtemp(prefix="tvlm-ardour-")
+        self.scratch = tempfile.TemporaryDirectory(prefix="tvlm-ardour-", ignore_cleanup_errors=True)
+        self.root = self.scratch.name
         self.env = ardour.environment(self.root)
         os.makedirs(self.env["LXVST_PATH"])
         self.module = os.path.join(self.env["LXVST_PATH"], os.path.basename(module))
@@ -94,18 +86,18 @@ class Workspace:
         return self
 
     def __exit__(self, *exc):
-        shutil.rmtree(self.root, ignore_errors=True)
+        self.scratch.cleanup()
         return False
 
     def run(self, command, timeout):
-        try:
-            return subprocess.run(command, env=self.env, cwd=self.root, stdin=subprocess.DEVNULL,
-                                  capture_output=True, text=True, timeout=timeout)
-        except subprocess.TimeoutExpired:
-            fail(f"{os.path.basename(command[0])} did not finish within {timeout} s")
+        return run(command, timeout, env=self.env, cwd=self.root)
 
-    def install_test_scripts(self):
-        """The Lua test source and checker, where Ardour looks for the user's scripts."""
+    def prepare_sessions(self):
+        """The module scanned and listed by Ardour; the Lua test source and checker where Ardour
+        looks for the user's scripts."""
+        result, found = self.scan()
+        if not any(info.get("name") == "Tarvelo Meter" for info in found):
+            fail("Ardour's scanner did not list Tarvelo Meter", result.stdout + result.stderr)
         scripts = os.path.join(self.ardour.user_config_dir(self.env), "scripts")
         os.makedirs(scripts, exist_ok=True)
         for name in ("tvlm_test_source.lua", "tvlm_test_checker.lua"):
@@ -113,10 +105,7 @@ class Workspace:
 
     def scan(self):
         """Runs Ardour's VST2 scanner on the module; answers the attributes of each effect it cached."""
-        result = self.run([self.ardour.scanner, "-f", "-v", self.module], timeout=60)
-        if result.returncode != 0:
-            print(result.stdout + result.stderr)
-            fail(f"the scanner exited with status {result.returncode}")
+        result = run_scanner(self.ardour, self.module, self.run)
         import xml.etree.ElementTree as ElementTree
 
         found = []
@@ -124,6 +113,14 @@ class Workspace:
             for info in ElementTree.parse(cache).getroot().iter("VST2Info"):
                 found.append(dict(info.attrib))
         return result, found
+
+
+def run_scanner(ardour, module, run):
+    """Ardour's VST2 scanner on the module, through run(command, timeout); fails unless it succeeds."""
+    result = run([ardour.scanner, "-f", "-v", module], timeout=60)
+    if result.returncode != 0:
+        fail(f"the scanner exited with status {result.returncode}", result.stdout + result.stderr)
+    return result
 
 
 def run_session(work, ardour, name, mode, dut, rate, buffer, parameters):
@@ -141,8 +138,7 @@ def run_session(work, ardour, name, mode, dut, rate, buffer, parameters):
     output = result.stdout + result.stderr
     engine = [line.split()[1:] for line in output.splitlines() if line.startswith("TVLM-ENGINE")]
     if engine != [[str(rate), str(buffer)]]:
-        print(output)
-        fail(f"{name}: the session runs at {engine}, expected {rate} Hz and {buffer} frames")
+        fail(f"{name}: the session runs at {engine}, expected {rate} Hz and {buffer} frames", output)
     chain = [line.split(" ", 2)[2] for line in output.splitlines() if line.startswith("TVLM-CHAIN")]
     if dut == "meter":
         read = [(line.split(" ", 3)[3], float(line.split(" ", 3)[2]))
@@ -151,11 +147,9 @@ def run_session(work, ardour, name, mode, dut, rate, buffer, parameters):
             fail(f"{name}: Ardour reads the parameters as {read}, expected {parameters}")
     match = RESULT.search(output)
     if not match:
-        print(output)
-        fail(f"{name}: the session did not report a result")
+        fail(f"{name}: the session did not report a result", output)
     frames, differing, first, channel = (int(v) for v in match.groups()[:4])
     expected, got = match.group(5), match.group(6)
     if frames < SECONDS * rate:
-        print(output)
-        fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}")
+        fail(f"{name}: only {frames} frames reached the checker, expected {SECONDS * rate}", output)
     return chain, frames, differing, first, channel, expected, got, output

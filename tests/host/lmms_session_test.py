@@ -15,27 +15,18 @@ import base64
 import os
 import re
 import shutil
-import signal
 import struct
 import subprocess
 import sys
 import tempfile
 import time
 
-SKIP = 77
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script_test import Xvfb, fail, require, run, stop  # noqa: E402
+
 STORED = [3.0, 4.0, 2.0, 1.0, 1.0, 0.0]
 RESTORED = [0.0] + STORED[1:]
 NAME = "LMMS K14"
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIP)
-
-
-def fail(reason):
-    print(f"FAIL: {reason}")
-    sys.exit(1)
 
 
 def program_file(values, name):
@@ -104,100 +95,75 @@ def stored_chunk(path):
     return base64.b64decode(match.group(1)) if match else None
 
 
-class Xvfb:
-    def __init__(self):
-        for number in range(700 + os.getpid() % 200, 1000):
-            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                break
-        self.display = f":{number}"
-        self.process = subprocess.Popen(["Xvfb", self.display, "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(200):
-            if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                return
-            time.sleep(0.05)
-        fail("Xvfb did not start")
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
-
-
 def main(argv):
     dll = os.path.abspath(argv[1])
-    for tool in ("lmms", "wine", "Xvfb", "xdotool"):
-        if not shutil.which(tool):
-            skip(f"{tool} is not installed")
+    require("lmms", "wine", "Xvfb", "xdotool")
     if not os.path.isfile(dll):
         fail(f"module not found: {dll}")
-    root = tempfile.mkdtemp(prefix="tvlm-lmms-")
-    server = Xvfb()
-    try:
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WINEPREFIX")}
-        env.update(HOME=os.path.join(root, "home"), DISPLAY=server.display, WINEDEBUG="-all",
-                   XDG_RUNTIME_DIR=os.path.join(root, "run"))
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        os.makedirs(env["HOME"])
-        with open(os.path.join(env["HOME"], ".lmmsrc.xml"), "w") as out:
-            out.write(settings(env["HOME"]))
-        lmms = ["lmms"] + (["--allowroot"] if os.geteuid() == 0 else [])
-
-        def render(name):
-            out = os.path.join(root, name + ".wav")
-            result = subprocess.run(lmms + ["render", os.path.join(root, name + ".mmp"), "-o", out, "-f", "wav"],
-                                    env=env, cwd=root, capture_output=True, text=True, timeout=240)
-            if result.returncode != 0 or not os.path.isfile(out):
-                print(result.stdout + result.stderr)
-                fail(f"LMMS did not render {name}.mmp (status {result.returncode})")
-            return result.stdout + result.stderr, samples(out)
-
-        for name, chunk in (("plain", None), ("meter", program_file(STORED, NAME))):
-            with open(os.path.join(root, name + ".mmp"), "w") as out:
-                out.write(project(dll, chunk))
-        _, plain = render("plain")
-        log, metered = render("meter")
-        if "unique ID: TVLM" not in log:
-            print(log)
-            fail("LMMS did not load the meter")
-        if metered != plain:
-            fail("the render through the stored meter state differs from the render without the meter")
-        print(f"render: {len(plain[2]) // 2} samples through the meter equal those without it")
-
-        # Reopened in LMMS's window and saved there: LMMS asks the meter for its state again.
-        shutil.copy(os.path.join(root, "meter.mmp"), os.path.join(root, "saved.mmp"))
-        saved = os.path.join(root, "saved.mmp")
-        before = os.stat(saved).st_mtime_ns
-        gui = subprocess.Popen(lmms + [saved], env=env, cwd=root, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, start_new_session=True)
+    with tempfile.TemporaryDirectory(prefix="tvlm-lmms-", ignore_cleanup_errors=True) as root:
+        server = Xvfb(1280, 800)
         try:
-            deadline = time.time() + 120
-            while os.stat(saved).st_mtime_ns == before and time.time() < deadline and gui.poll() is None:
-                time.sleep(5)
-                # The main window's Save button, top left of a window at the screen's origin.
-                subprocess.run(["xdotool", "mousemove", "134", "36", "click", "1"], env=env,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            session(dll, root, server.display)
         finally:
-            os.killpg(gui.pid, signal.SIGTERM)
-            try:
-                gui.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                os.killpg(gui.pid, signal.SIGKILL)
-                gui.wait()
-        if os.stat(saved).st_mtime_ns == before:
-            fail("LMMS's window did not save the project")
-        chunk = stored_chunk(saved)
-        wanted = program_file(RESTORED, NAME)
-        if chunk != wanted:
-            fail(f"LMMS saved the chunk {chunk.hex() if chunk else None}, expected {wanted.hex()}")
-        print("reopened in LMMS and saved: K-14, Leq(A) off, overs 5, peak hold on, plain noise, calibration "
-              f"off, \"{NAME}\"")
-        _, again = render("saved")
-        if again != plain:
-            fail("the project LMMS saved renders differently")
-        print("PASS: LMMS keeps the meter's state in its project; renders pass the audio unchanged")
+            server.stop()
+
+
+def session(dll, root, display):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WINEPREFIX")}
+    env.update(HOME=os.path.join(root, "home"), DISPLAY=display, WINEDEBUG="-all",
+               XDG_RUNTIME_DIR=os.path.join(root, "run"))
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    os.makedirs(env["HOME"])
+    with open(os.path.join(env["HOME"], ".lmmsrc.xml"), "w") as out:
+        out.write(settings(env["HOME"]))
+    lmms = ["lmms"] + (["--allowroot"] if os.geteuid() == 0 else [])
+
+    def render(name):
+        out = os.path.join(root, name + ".wav")
+        result = run(lmms + ["render", os.path.join(root, name + ".mmp"), "-o", out, "-f", "wav"], timeout=240,
+                     env=env, cwd=root)
+        if result.returncode != 0 or not os.path.isfile(out):
+            fail(f"LMMS did not render {name}.mmp (status {result.returncode})", result.stdout + result.stderr)
+        return result.stdout + result.stderr, samples(out)
+
+    for name, chunk in (("plain", None), ("meter", program_file(STORED, NAME))):
+        with open(os.path.join(root, name + ".mmp"), "w") as out:
+            out.write(project(dll, chunk))
+    _, plain = render("plain")
+    log, metered = render("meter")
+    if "unique ID: TVLM" not in log:
+        fail("LMMS did not load the meter", log)
+    if metered != plain:
+        fail("the render through the stored meter state differs from the render without the meter")
+    print(f"render: {len(plain[2]) // 2} samples through the meter equal those without it")
+
+    # Reopened in LMMS's window and saved there: LMMS asks the meter for its state again.
+    shutil.copy(os.path.join(root, "meter.mmp"), os.path.join(root, "saved.mmp"))
+    saved = os.path.join(root, "saved.mmp")
+    before = os.stat(saved).st_mtime_ns
+    gui = subprocess.Popen(lmms + [saved], env=env, cwd=root, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, start_new_session=True)
+    try:
+        deadline = time.time() + 120
+        while os.stat(saved).st_mtime_ns == before and time.time() < deadline and gui.poll() is None:
+            time.sleep(5)
+            # The main window's Save button, top left of a window at the screen's origin.
+            subprocess.run(["xdotool", "mousemove", "134", "36", "click", "1"], env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     finally:
-        server.stop()
-        shutil.rmtree(root, ignore_errors=True)
+        stop(gui, timeout=20, group=True)
+    if os.stat(saved).st_mtime_ns == before:
+        fail("LMMS's window did not save the project")
+    chunk = stored_chunk(saved)
+    wanted = program_file(RESTORED, NAME)
+    if chunk != wanted:
+        fail(f"LMMS saved the chunk {chunk.hex() if chunk else None}, expected {wanted.hex()}")
+    print("reopened in LMMS and saved: K-14, Leq(A) off, overs 5, peak hold on, plain noise, calibration "
+          f"off, \"{NAME}\"")
+    _, again = render("saved")
+    if again != plain:
+        fail("the project LMMS saved renders differently")
+    print("PASS: LMMS keeps the meter's state in its project; renders pass the audio unchanged")
 
 
 if __name__ == "__main__":

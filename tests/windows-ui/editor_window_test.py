@@ -18,6 +18,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import wine_tools  # noqa: E402
+from wine_tools import Checks, settle  # noqa: E402
 import xwd  # noqa: E402
 
 WIDTH, HEIGHT = 157, 645
@@ -108,28 +109,6 @@ class Host:
             self.process.wait(timeout=30)
         except (BrokenPipeError, subprocess.TimeoutExpired):
             self.process.kill()
-
-
-class Checks:
-    def __init__(self):
-        self.failures = []
-
-    def expect(self, condition, message):
-        print(("ok:   " if condition else "FAIL: ") + message)
-        if not condition:
-            self.failures.append(message)
-
-
-def settle(condition, timeout=5.0):
-    """Whether condition() comes true within timeout: a loaded machine may take a while to deliver
-    a click through the X server and Wine."""
-    end = time.monotonic() + timeout
-    while True:
-        if condition():
-            return True
-        if time.monotonic() > end:
-            return False
-        time.sleep(0.1)
 
 
 def reddish(p):
@@ -316,9 +295,7 @@ def main(argv):
             host.quit()
         wine.end()
         server.stop()
-    if checks.failures:
-        wine_tools.fail(f"{len(checks.failures)} checks failed")
-    print("PASS")
+    checks.finish()
     return 0
 
 

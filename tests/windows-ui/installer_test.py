@@ -72,7 +72,7 @@ def main(argv):
     for view in (32, 64):
         wine.run(["reg", "add", r"HKLM\Software\Classes\.html", "/ve", "/d", "htmlfile", "/f", f"/reg:{view}"],
                  capture_output=True, timeout=120)
-    checks = editor_window_test.Checks()
+    checks = wine_tools.Checks()
     program_files = r"C:\Program Files"
     cases = [
         ("default folders", [],
@@ -127,11 +127,11 @@ def main(argv):
                     if list_shows():
                         break
                     wine_tools.xdotool(server.display, "mousemove", "--sync", "130", "92", "click", "1")
-                    if editor_window_test.settle(list_shows, 10.0):
+                    if wine_tools.settle(list_shows, 10.0):
                         break
                 wine_tools.xdotool(server.display, "mousemove", "--sync", str(122 + 30), str(86 + 71), "click", "1")
                 # The opener writes its argument just after it creates the file.
-                if editor_window_test.settle(opener_called, 10.0):
+                if wine_tools.settle(opener_called, 10.0):
                     break
             host.quit()
             wine.end()
@@ -156,9 +156,7 @@ def main(argv):
         wine.end()
         server.stop()
         shutil.rmtree(tools, ignore_errors=True)
-    if checks.failures:
-        wine_tools.fail(f"{len(checks.failures)} checks failed")
-    print("PASS")
+    checks.finish()
     return 0
 
 

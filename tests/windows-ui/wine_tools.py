@@ -1,6 +1,5 @@
-"""A private Xvfb server and a Wine prefix for the Windows window, installer and LMMS tests.
+"""A Wine prefix, and the X windows the Windows window, installer and LMMS tests look at.
 
-Each test is a script that exits 0 (pass), 1 (fail) or 77 (skipped: a tool is not installed).
 The tests of one build share its prefix, one at a time (CTest's resource lock): Wine's desktop
 process belongs to the display it was started on, so each test ends the prefix's processes.
 """
@@ -8,59 +7,21 @@ process belongs to the display it was started on, so each test ends the prefix's
 import fcntl
 import os
 import re
-import shutil
 import subprocess
 import sys
-import time
 
-SKIP = 77
-
-
-def skip(reason):
-    print(f"SKIP: {reason}")
-    sys.exit(SKIP)
-
-
-def fail(reason):
-    print(f"FAIL: {reason}")
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import script_test  # noqa: E402
+from script_test import Checks, Xvfb, fail, settle, skip  # noqa: E402,F401
 
 
 def require(*programs):
-    for program in programs:
-        if not shutil.which(program):
-            skip(f"{program} is not installed; see scripts/packages/windows-ui.txt")
+    script_test.require(*programs, hint="see scripts/packages/windows-ui.txt")
 
 
 def windows_path(path):
     """The path as a Windows program under Wine sees it (drive Z: is the Unix root)."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-class Xvfb:
-    def __init__(self, width=800, height=800):
-        self.process = None
-        for number in range(120 + os.getpid() % 300, 1000):
-            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                continue
-            self.display = f":{number}"
-            self.process = subprocess.Popen(
-                ["Xvfb", self.display, "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"],
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            for _ in range(200):
-                if os.path.exists(f"/tmp/.X11-unix/X{number}"):
-                    break
-                if self.process.poll() is not None:
-                    break
-                time.sleep(0.025)
-            if self.process.poll() is None:
-                return
-        fail("could not start Xvfb")
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            self.process.wait(timeout=30)
 
 
 class Wine:
@@ -128,15 +89,13 @@ def xdotool(display, *args):
 
 
 def find_window(display, name, timeout=30):
-    end = time.time() + timeout
-    while time.time() < end:
-        found = subprocess.run(["xdotool", "search", "--name", name], env=dict(os.environ, DISPLAY=display),
-                               capture_output=True, text=True)
-        ids = found.stdout.split()
-        if ids:
-            return int(ids[0])
-        time.sleep(0.1)
-    return None
+    ids = []
+
+    def found():
+        ids[:] = subprocess.run(["xdotool", "search", "--name", name], env=dict(os.environ, DISPLAY=display),
+                                capture_output=True, text=True).stdout.split()
+        return bool(ids)
+    return int(ids[0]) if settle(found, timeout) else None
 
 
 def top_level_windows(display):
