@@ -10,7 +10,6 @@
 //   orphan                  ok   (the host window destroyed under the open editor, then a new one)
 //   show|hide|minimise|restore|cover|uncover   ok   (the host window, or a window over it)
 //   wheel <x> <y> <delta>   ok   (a WM_MOUSEWHEEL at a screen position)
-//   cpu <milliseconds>      cpu <percent of one core used by the process meanwhile>
 //   quit
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -88,15 +87,6 @@ long residentKiB() {
     counters.cb = sizeof counters;
     if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters)) return 0;
     return static_cast<long>(counters.WorkingSetSize / 1024);
-}
-
-double processSeconds() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    auto seconds = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) * 1e-7;
-    };
-    return seconds(kernel) + seconds(user);
 }
 
 // Runs the message loop for milliseconds, as the host's own loop would.
@@ -199,17 +189,6 @@ void run(const std::string& line) {
     } else if (command == "uncover") {
         ShowWindow(host.cover, SW_HIDE);
         answer("ok");
-    } else if (command == "cpu") {
-        int milliseconds = 1000;
-        words >> milliseconds;
-        const double start = processSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        pumpFor(milliseconds);
-        const double used = processSeconds() - start;
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        char text[64];
-        std::snprintf(text, sizeof text, "cpu %.3f", 100.0 * used / wall);
-        answer(text);
     } else if (command == "orphan") {
         // The host destroys its window before it closes the editor, then carries on with a new one.
         KillTimer(host.window, kIdleTimer);

@@ -76,28 +76,30 @@ class Host:
                 found.add(int(entry))
         return found
 
-    def cpu_percent(self, seconds):
-        """The host's CPU use over seconds, in % of one core, from the kernel's nanosecond run
-        times of its threads (Wine's own process times count in 10 ms steps)."""
-        pids = self.processes()
+    def threads(self):
+        """The Linux thread ids of the host's processes (a Windows thread is one of them under Wine)."""
+        found = set()
+        for pid in self.processes():
+            try:
+                found.update(int(task) for task in os.listdir(f"/proc/{pid}/task"))
+            except OSError:
+                continue
+        return found
 
-        def run_time():
-            total = 0
-            for pid in pids:
-                try:
-                    tasks = os.listdir(f"/proc/{pid}/task")
-                except OSError:
-                    continue
-                for task in tasks:
-                    try:
-                        with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                            total += int(f.read().split()[0])
-                    except OSError:
-                        pass
-            return total
-        start, wall = run_time(), time.monotonic()
-        time.sleep(seconds)
-        return 100.0 * (run_time() - start) * 1e-9 / (time.monotonic() - wall)
+    @staticmethod
+    def sleeps(threads):
+        """How often the threads have gone to sleep (waited, been put to sleep) so far, as the kernel
+        counts it: a thread that sleeps once and is never woken counts one."""
+        total = 0
+        for tid in threads:
+            try:
+                with open(f"/proc/{tid}/status") as f:
+                    for line in f:
+                        if line.startswith("voluntary_ctxt_switches:"):
+                            total += int(line.split()[1])
+            except OSError:
+                pass
+        return total
 
     def param(self, index):
         return float(self.ask(f"param {index}").split()[1])
@@ -255,28 +257,33 @@ def main(argv):
         click(134, 168 + 8)
         checks.expect(settle(lambda: host.param(PARAM_KXX) == 1.0), "in the new window the K20 button works")
 
-        # Rest while the editor cannot be seen: what the editor adds to the process (with audio
-        # running, against the editor closed) shrinks well below its cost while shown. Under Wine
-        # every wake of the worker (a Win32 mutex, a sleep) and the visibility check cost round
-        # trips to the Wine server, so the resting editor keeps a larger share here than on Linux.
-        def cpu():
-            return host.cpu_percent(3.0)
+        # Rest while the editor cannot be seen: its refresh worker, which paints the bars many times
+        # a second while they show, sleeps until they show again, with audio running. The worker is
+        # the thread the editor starts as it opens; the kernel counts every time a thread sleeps, so
+        # a resting worker's count stands still. (The UI thread's look whether the window can be
+        # seen goes on: it is how the editor knows when to wake.)
+        host.ask("audio overs")
+        host.ask("close")
+        before = host.threads()
+        host.ask("open")
+        worker = host.threads() - before
+        checks.expect(bool(worker), f"the editor starts its refresh worker as it opens (threads {sorted(worker)})")
 
-        figures = {"shown": cpu()}
-        for hide, unhide in (("hide", "show"), ("minimise", "restore"), ("cover", "uncover"), ("close", "open")):
+        def sleeps_during(seconds):
+            start = host.sleeps(worker)
+            time.sleep(seconds)
+            return host.sleeps(worker) - start
+
+        shown = sleeps_during(1.0)
+        checks.expect(shown >= 10, f"shown, the worker wakes to paint ({shown} times in a second)")
+        for hide, unhide in (("hide", "show"), ("minimise", "restore"), ("cover", "uncover")):
             host.ask(hide)
-            time.sleep(0.2)
-            figures[hide] = cpu()
+            # The editor looks whether it can be seen every 40 ms; a loaded machine may take longer.
+            checks.expect(settle(lambda: sleeps_during(0.5) == 0, 10.0),
+                          f"{hide}: the worker rests (half a second without waking)")
             host.ask(unhide)
-            time.sleep(0.3)
+            checks.expect(settle(lambda: sleeps_during(0.2) > 0), f"{unhide}: the worker wakes again")
         host.ask("audio off")
-        print("process CPU, % of one core, with audio running: " +
-              ", ".join(f"{k} {v:.2f}" for k, v in figures.items()))
-        editor_cost = figures["shown"] - figures["close"]
-        for state in ("hide", "minimise", "cover"):
-            resting = figures[state] - figures["close"]
-            checks.expect(resting < 0.6 * editor_cost,
-                          f"{state}: the editor rests ({resting:.2f} % of a core above closed, {editor_cost:.2f} % shown)")
 
         # The picture is current the moment the editor shows again.
         time.sleep(3.5)  # the bars fall back to empty
