@@ -3,9 +3,10 @@
 // the CPU time of the editor's threads (the host's idle thread and the module's own threads) as a
 // share of one core: the module's threads (refresh worker, the window's watcher) whole, the host's
 // thread for the time it spends inside effEditIdle (its own 30 Hz wake-ups would be there with
-// any plug-in; the whole thread is reported too). The audio thread is measured apart. Run twice in one go: with the window
-// shown, and with the host's window unmapped (a host hiding the plug-in window instead of closing
-// the editor).
+// any plug-in; the whole thread is reported too). The audio thread is measured apart, and so is a
+// thread of the tool's own that only sleeps 20 ms at a time (the wake-up floor of any 50 Hz
+// refresh under the same load). Run twice in one go: with the window shown, and with the host's
+// window unmapped (a host hiding the plug-in window instead of closing the editor).
 //
 // Modules named after the benchmark flags are measured instead of the one built here, in turns
 // (shown, then hidden, module after module), --rounds=N times over, so that an old and a new
@@ -187,6 +188,19 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
             switchesStart.preempted += s.preempted;
         }
         const double audioStart = threadCpu(audioThread);
+        // A peer in the same run: a thread that does nothing but sleep 20 ms at a time, the floor
+        // any 50 Hz refresh pays on this machine.
+        std::atomic<bool> sleeperRuns{true};
+        std::atomic<long> sleeperId{0};
+        std::thread sleeper([&] {
+            sleeperId.store(static_cast<long>(syscall(SYS_gettid)));
+            while (sleeperRuns.load(std::memory_order_relaxed)) {
+                const timespec interval{0, 20000000L};
+                nanosleep(&interval, nullptr);
+            }
+        });
+        while (sleeperId.load() == 0) std::this_thread::yield();
+        const double sleeperStart = threadCpu(sleeperId.load());
         const auto start = std::chrono::steady_clock::now();
         double inIdle = 0.0;
         while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
@@ -208,6 +222,9 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
         switches.voluntary -= switchesStart.voluntary;
         switches.preempted -= switchesStart.preempted;
         const double audioCpu = threadCpu(audioThread) - audioStart;
+        const double sleeperCpu = threadCpu(sleeperId.load()) - sleeperStart;
+        sleeperRuns.store(false);
+        sleeper.join();
         audio.stop();
         dispatch(effEditClose);
         if (hidden) {
@@ -220,6 +237,7 @@ void X11WindowTenSeconds(benchmark::State& state, const std::string& modulePath,
         state.counters["module_threads_percent"] = 100.0 * moduleCpu / wall;
         state.counters["host_ui_thread_percent"] = 100.0 * uiCpu / wall;
         state.counters["audio_cpu_percent_of_core"] = 100.0 * audioCpu / wall;
+        state.counters["sleeper_20ms_percent"] = 100.0 * sleeperCpu / wall;
         state.counters["module_threads_waits_per_s"] = static_cast<double>(switches.voluntary) / wall;
         state.counters["module_threads_preempted_per_s"] = static_cast<double>(switches.preempted) / wall;
         state.counters["editor_threads"] = static_cast<double>(editorThreads.size() + 1);
