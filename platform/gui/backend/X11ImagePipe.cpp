@@ -1,11 +1,12 @@
 #include "X11ImagePipe.h"
 
 #include <X11/Xlib-xcb.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
 
-#include <xcb/shm.h>
-
+#include <cerrno>
 #include <cstring>
 
 #include "X11ErrorTrap.h"
@@ -17,6 +18,10 @@ namespace {
 // Rows that changed less than this far apart go in one request: a request costs more than a few
 // unchanged rows.
 constexpr int32_t kJoinGap = 8;
+
+// The own connection's socket is read (and what the server sent thrown away: only errors, about a
+// window that went) once every so many flushes.
+constexpr uint32_t kFlushesPerDrain = 128;
 
 bool hostIsLsbFirst() {
     const uint32_t probe = 1;
@@ -90,6 +95,7 @@ bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t 
     if (useSharedMemory && attachShared(visual, depth)) {
         shared = true;
         xcb = XGetXCBConnection(display);
+        openOwnConnection();
     } else {
         // Sized for the widest layout; Xlib reads only what the image's format says.
         ownPixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
@@ -206,6 +212,17 @@ int32_t X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CR
 
 void X11ImagePipe::flush() {
     if (!display) return;
+    if (own) {
+        if (queued > 0) writeQueued();
+        if (own && ++flushes % kFlushesPerDrain == 0) {
+            char discarded[256];
+            ssize_t got = 0;
+            while ((got = recv(ownSocket, discarded, sizeof discarded, MSG_DONTWAIT)) > 0) {
+            }
+            if (got == 0) closeOwnConnection();  // the server closed it; the main connection carries on
+        }
+        if (own) return;
+    }
     if (xcb)
         xcb_flush(xcb);
     else
@@ -215,16 +232,95 @@ void X11ImagePipe::flush() {
 void X11ImagePipe::send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom) {
     const auto width = static_cast<unsigned int>(right - left);
     const auto height = static_cast<unsigned int>(bottom - top);
-    if (shared)
-        xcb_shm_put_image(xcb, static_cast<xcb_drawable_t>(target), static_cast<xcb_gcontext_t>(XGContextFromGC(gc)),
-                          static_cast<uint16_t>(w), static_cast<uint16_t>(h), static_cast<uint16_t>(left),
-                          static_cast<uint16_t>(top), static_cast<uint16_t>(width), static_cast<uint16_t>(height),
-                          static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<uint8_t>(image->depth),
-                          XCB_IMAGE_FORMAT_Z_PIXMAP, 0, static_cast<xcb_shm_seg_t>(segment.shmseg), 0);
-    else
+    if (shared) {
+        xcb_shm_put_image_request_t put{};
+        put.drawable = static_cast<xcb_drawable_t>(target);
+        put.gc = static_cast<xcb_gcontext_t>(XGContextFromGC(gc));
+        put.total_width = static_cast<uint16_t>(w);
+        put.total_height = static_cast<uint16_t>(h);
+        put.src_x = static_cast<uint16_t>(left);
+        put.src_y = static_cast<uint16_t>(top);
+        put.src_width = static_cast<uint16_t>(width);
+        put.src_height = static_cast<uint16_t>(height);
+        put.dst_x = static_cast<int16_t>(left);
+        put.dst_y = static_cast<int16_t>(top);
+        put.depth = static_cast<uint8_t>(image->depth);
+        put.format = XCB_IMAGE_FORMAT_Z_PIXMAP;
+        put.shmseg = static_cast<xcb_shm_seg_t>(segment.shmseg);
+        if (own) {
+            put.major_opcode = shmOpcode;
+            put.minor_opcode = XCB_SHM_PUT_IMAGE;
+            put.length = sizeof put / 4;
+            queue[queued++] = put;
+            if (queued == kQueueLength) writeQueued();
+        } else {
+            xcb_shm_put_image(xcb, put.drawable, put.gc, put.total_width, put.total_height, put.src_x, put.src_y,
+                              put.src_width, put.src_height, put.dst_x, put.dst_y, put.depth, put.format, 0,
+                              put.shmseg, 0);
+        }
+    } else {
         XPutImage(display, target, gc, image, left, top, left, top, width, height);
+    }
     ++requests;
     pixels += static_cast<uint64_t>(width) * height;
+}
+
+void X11ImagePipe::openOwnConnection() {
+    own = xcb_connect(DisplayString(display), nullptr);
+    if (xcb_connection_has_error(own) == 0) {
+        const xcb_query_extension_reply_t* extension = xcb_get_extension_data(own, &xcb_shm_id);
+        if (extension && extension->present && xcb_connection_has_error(own) == 0) {
+            shmOpcode = extension->major_opcode;
+            ownSocket = xcb_get_file_descriptor(own);
+            queued = 0;
+            flushes = 0;
+            return;
+        }
+    }
+    closeOwnConnection();
+}
+
+void X11ImagePipe::writeQueued() {
+    const auto* from = reinterpret_cast<const char*>(queue);
+    std::size_t left = static_cast<std::size_t>(queued) * sizeof queue[0];
+    while (left > 0) {
+        const ssize_t written = ::send(ownSocket, from, left, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (written > 0) {
+            from += written;
+            left -= static_cast<std::size_t>(written);
+            continue;
+        }
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            // The server is behind with our requests: wait for room, as a blocking write would,
+            // but not for ever.
+            pollfd room{ownSocket, POLLOUT, 0};
+            if (poll(&room, 1, 1000) > 0 && (room.revents & POLLOUT)) continue;
+        }
+        break;
+    }
+    if (left == 0) {
+        queued = 0;
+        return;
+    }
+    // Whatever reached the server is drawn again: a put only copies the image.
+    const int32_t pending = queued;
+    queued = 0;
+    closeOwnConnection();
+    for (int32_t i = 0; i < pending; ++i) {
+        const xcb_shm_put_image_request_t& put = queue[i];
+        xcb_shm_put_image(xcb, put.drawable, put.gc, put.total_width, put.total_height, put.src_x, put.src_y,
+                          put.src_width, put.src_height, put.dst_x, put.dst_y, put.depth, put.format, 0, put.shmseg,
+                          0);
+    }
+    xcb_flush(xcb);
+}
+
+void X11ImagePipe::closeOwnConnection() {
+    if (own) xcb_disconnect(own);
+    own = nullptr;
+    ownSocket = -1;
+    queued = 0;
 }
 
 void X11ImagePipe::release() {
@@ -232,6 +328,7 @@ void X11ImagePipe::release() {
         display = nullptr;
         return;
     }
+    closeOwnConnection();
     if (shared) {
         XShmDetach(display, &segment);
         shmdt(segment.shmaddr);
@@ -250,6 +347,7 @@ void X11ImagePipe::release() {
 }
 
 void X11ImagePipe::abandon() {
+    closeOwnConnection();
     if (shared) shmdt(segment.shmaddr);
     segment = XShmSegmentInfo{};
     shared = false;

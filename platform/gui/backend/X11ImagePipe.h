@@ -4,10 +4,14 @@
 // the image and sends only the rows and columns that changed. The image lives in memory shared with the X server (MIT-SHM) when the server offers it
 // and can reach our segment; otherwise it travels in the request (a remote display, say).
 //
-// Shared puts go out through the connection's XCB side: its flush only writes, where XFlush also
-// reads the socket twice for events, which costs two system calls at every refresh. A flush may
-// still read what the server sent meanwhile into XCB's own queue, out of sight of a poll on the
-// socket; X11Window looks at the bytes read for that.
+// Shared puts go out on a connection of the pipe's own, written straight to its socket: one
+// system call per flush. XCB's flush polls the socket before every write and XFlush also reads it
+// twice for events. Nothing ever waits for a reply on that connection, so its requests need no
+// sequence numbers on our side; they name the main connection's window, GC and segment (X
+// resources serve every client). Without that connection (the server refuses one, or it breaks),
+// shared puts go through the main connection's XCB side. An XCB flush there may read what the
+// server sent meanwhile into XCB's own queue, out of sight of a poll on the socket; X11Window looks
+// at the bytes read for that.
 //
 // A shared image is not waited on: the server may read a row after we changed it again, but every
 // change is followed by a put of its own, so the window always ends on the latest picture.
@@ -16,6 +20,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <cstdint>
@@ -47,6 +52,8 @@ public:
     void abandon();
 
     bool sharesMemory() const { return shared; }
+    // Whether shared puts travel on the pipe's own connection.
+    bool ownConnection() const { return own != nullptr; }
     // Requests sent and pixels they carried since init, for tests and measurements.
     uint64_t requestsSent() const { return requests; }
     uint64_t pixelsSent() const { return pixels; }
@@ -57,9 +64,21 @@ private:
     // Converts count pixels into the image's row at x.
     void convert(const uint32_t* in, unsigned char* line, int32_t x, int32_t count) const;
     void send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void openOwnConnection();
+    // Writes the queued requests to the own connection; on failure it is given up and they go
+    // through the main connection instead.
+    void writeQueued();
+    void closeOwnConnection();
 
     Display* display = nullptr;
     xcb_connection_t* xcb = nullptr;  // the display's XCB side, for shared puts
+    xcb_connection_t* own = nullptr;  // the pipe's own connection, written to directly
+    int ownSocket = -1;
+    uint8_t shmOpcode = 0;
+    static constexpr int32_t kQueueLength = 64;
+    xcb_shm_put_image_request_t queue[kQueueLength] = {};
+    int32_t queued = 0;
+    uint32_t flushes = 0;
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
     bool shared = false;
