@@ -62,24 +62,32 @@ void X11ImagePipe::setLayout(const Visual* visual, int depth, bool swap) {
                   visual->blue_mask == 0xFFu;
 }
 
-void X11ImagePipe::convert(const uint32_t* in, unsigned char* line, int32_t x, int32_t count) const {
-    if (plainLayout) {
-        auto* out = reinterpret_cast<uint32_t*>(line) + x;
-        for (int32_t i = 0; i < count; ++i) out[i] = (in[i] & 0xFFFFFFu) | alphaBits;
-    } else if (bytesPerPixel == 4) {
-        auto* out = reinterpret_cast<uint32_t*>(line) + x;
-        for (int32_t i = 0; i < count; ++i) {
-            const uint32_t p = in[i];
-            out[i] = redBits[(p >> 16) & 0xFFu] | greenBits[(p >> 8) & 0xFFu] | blueBits[p & 0xFFu] | alphaBits;
-        }
-    } else {
-        auto* out = reinterpret_cast<uint16_t*>(line) + x;
-        for (int32_t i = 0; i < count; ++i) {
-            const uint32_t p = in[i];
-            out[i] = static_cast<uint16_t>(redBits[(p >> 16) & 0xFFu] | greenBits[(p >> 8) & 0xFFu] |
-                                           blueBits[p & 0xFFu] | alphaBits);
-        }
+template <typename Pixel, typename Convert>
+int32_t X11ImagePipe::updateRow(const uint32_t* in, unsigned char* line, int32_t count, bool whole, int32_t& last,
+                                Convert convert) {
+    // One pass: each pixel converted and compared with the image, and written only where it differs.
+    auto* held = reinterpret_cast<Pixel*>(line);
+    int32_t first = -1;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto pixel = static_cast<Pixel>(convert(in[i]));
+        if (!whole && held[i] == pixel) continue;
+        held[i] = pixel;
+        if (first < 0) first = i;
+        last = i;
     }
+    return first;
+}
+
+int32_t X11ImagePipe::updateRow(const uint32_t* in, unsigned char* line, int32_t count, bool whole,
+                                int32_t& last) const {
+    if (plainLayout)
+        return updateRow<uint32_t>(in, line, count, whole, last,
+                                   [alpha = alphaBits](uint32_t p) { return (p & 0xFFFFFFu) | alpha; });
+    auto mapped = [this](uint32_t p) {
+        return redBits[(p >> 16) & 0xFFu] | greenBits[(p >> 8) & 0xFFu] | blueBits[p & 0xFFu] | alphaBits;
+    };
+    if (bytesPerPixel == 4) return updateRow<uint32_t>(in, line, count, whole, last, mapped);
+    return updateRow<uint16_t>(in, line, count, whole, last, mapped);
 }
 
 X11ImagePipe::~X11ImagePipe() { release(); }
@@ -116,7 +124,6 @@ bool X11ImagePipe::init(Display* connection, Visual* visual, int depth, int32_t 
     }
     bytesPerPixel = image->bits_per_pixel / 8;
     setLayout(visual, depth, (image->byte_order == LSBFirst) != hostIsLsbFirst());
-    row.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(bytesPerPixel), 0);
     requests = 0;
     pixels = 0;
     return true;
@@ -173,23 +180,15 @@ int32_t X11ImagePipe::put(Drawable target, GC gc, const PixelSurface& source, CR
     const uint64_t requestsBefore = requests;
     auto* base = reinterpret_cast<unsigned char*>(image->data);
     const int32_t span = rect.width();
-    const auto bytes = static_cast<std::size_t>(bytesPerPixel);
-    unsigned char* converted = row.data();
     // Changed rows are gathered into bands, each sent as one rectangle spanning its changed columns.
     int32_t bandTop = -1, bandBottom = -1, bandLeft = 0, bandRight = 0;
     for (int32_t y = rect.top; y < rect.bottom; ++y) {
         // The row in the visual's layout, against what the image (the server's copy) holds.
-        convert(source.row(y) + rect.left, converted, 0, span);
         unsigned char* held = base + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line +
                               static_cast<std::ptrdiff_t>(rect.left) * bytesPerPixel;
-        int32_t first = 0, last = span - 1;
-        if (!whole) {
-            if (std::memcmp(converted, held, static_cast<std::size_t>(span) * bytes) == 0) continue;
-            while (std::memcmp(converted + first * bytes, held + first * bytes, bytes) == 0) ++first;
-            while (std::memcmp(converted + last * bytes, held + last * bytes, bytes) == 0) --last;
-        }
-        const int32_t count = last - first + 1;
-        std::memcpy(held + first * bytes, converted + first * bytes, static_cast<std::size_t>(count) * bytes);
+        int32_t last = -1;
+        const int32_t first = updateRow(source.row(y) + rect.left, held, span, whole, last);
+        if (first < 0) continue;
         const int32_t left = rect.left + first;
         const int32_t right = rect.left + last + 1;
         if (bandTop >= 0 && y - bandBottom > kJoinGap) {
@@ -341,7 +340,6 @@ void X11ImagePipe::release() {
     XDestroyImage(image);
     image = nullptr;
     ownPixels.clear();
-    row.clear();
     display = nullptr;
     xcb = nullptr;
 }

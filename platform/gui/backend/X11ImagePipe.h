@@ -61,8 +61,12 @@ public:
 private:
     bool attachShared(Visual* visual, int depth);
     void setLayout(const Visual* visual, int depth, bool swap);
-    // Converts count pixels into the image's row at x.
-    void convert(const uint32_t* in, unsigned char* line, int32_t x, int32_t count) const;
+    // Converts count pixels into the image's row at line, writing those that differ from it (all
+    // when whole). Answers the first one written, -1 for none, and the last in last.
+    int32_t updateRow(const uint32_t* in, unsigned char* line, int32_t count, bool whole, int32_t& last) const;
+    template <typename Pixel, typename Convert>
+    static int32_t updateRow(const uint32_t* in, unsigned char* line, int32_t count, bool whole, int32_t& last,
+                             Convert convert);
     void send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom);
     void openOwnConnection();
     // Writes the queued requests to the own connection; on failure it is given up and they go
@@ -83,7 +87,6 @@ private:
     XShmSegmentInfo segment{};
     bool shared = false;
     std::vector<uint32_t> ownPixels;  // the image's data when not shared
-    std::vector<unsigned char> row;   // one row in the visual's layout, to compare with the image
     // Each 8-bit channel's bits in the visual's layout, byte order applied.
     uint32_t redBits[256] = {}, greenBits[256] = {}, blueBits[256] = {};
     uint32_t alphaBits = 0;
