@@ -42,11 +42,12 @@ struct MeasureState {
 // Every variant evaluates, per channel and sample, in this order and with every product rounded
 // (x the scaled sample, xk / yk the filter's input / output k samples ago, g = 1e-20):
 //   a = |x|;  t = r*env + (1 - r)*a;  env = t > a ? t : a
-//   d = x - x2;  e = d - d2;  h = (e + e2) - (e1 + e1)     (dk, ek: the same k samples ago)
+//   d = x - x2;  e = d - d2;  h = (e + e2) - 2*e1     (dk, ek: the same k samples ago)
 //   u = (g + b0*h) - a6*y6 - a5*y5 - a4*y4 - a3*y3 - a2*y2;  y = u - a1*y1   (y = x unweighted)
 //   t = m*s + y*y;  s = t > -inf ? t : -inf      (s the mean square ms divided by 2(1 - m))
 //   corr over groups of four frames (CorrelationSteps), the sign of L*R that of sign(L) ^ sign(R)
-// The envelope takes |x| itself: x carries g already and is never 0. The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
+// 2*e1 is exact, as e1 + e1 or as a multiply; the vector loops multiply, which leaves the adders,
+// their busiest units, one operation less a sample. The envelope takes |x| itself: x carries g already and is never 0. The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
 // shape every set of the A-weighting has (WeightingCoefficients.h), as (1 - q^2)^2 by two
 // differences and (1 - q)^2 as e - 2e1 + e2: its zeros at DC are exact whatever b1..b6 were rounded
 // to, it takes four additions instead of six multiplies and six additions, and the AVX2 loop, whose

@@ -66,19 +66,20 @@ __m256d between(__m256d v, __m256d w) { return _mm256_permute2f128_pd(v, w, 0x21
 
 template <bool Weighted>
 struct Avx2Loop {
-    __m256d guard, absMask, minusInfinity, rk, b0, a2, a3, a4, a5, a6;
+    __m256d guard, absMask, minusInfinity, rk, b0, a2, a3, a4, a5, a6, two;
     double meanSquareStep;  // 2(1 - m): the recursions run on the mean square divided by it
     __m128d a1;
     Recursions rec;
     SplitRecursions split;
     // The numerator's differences of the pair before: inputs x, d and e two and one frames ago.
     __m256d xPrev, dPrev, ePrev;
-    // The newest outputs: y1 = y[n-1], y2 = y[n-2], yPrev = (y[n-2], y[n-1]), p3 = (y[n-3], y[n-2]).
+    // The newest outputs: y1 = y[n-1], y2 = y[n-2], p3 = (y[n-3], y[n-2]).
     __m128d y1, y2;
-    __m256d yPrev, p3;
+    __m256d p3;
 
     explicit Avx2Loop(const MeasureState& st) {
         guard = _mm256_set1_pd(kScaledGuard);
+        two = _mm256_set1_pd(2.0);
         absMask = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7fffffffffffffffLL));
         minusInfinity = _mm256_set1_pd(-std::numeric_limits<double>::infinity());
         split.minusInfinity = low(minusInfinity);
@@ -125,7 +126,7 @@ struct Avx2Loop {
             const __m256d d = _mm256_sub_pd(x, xPrev);
             const __m256d e = _mm256_sub_pd(d, dPrev);
             const __m256d e1 = between(ePrev, e);
-            const __m256d h = _mm256_sub_pd(_mm256_add_pd(e, ePrev), _mm256_add_pd(e1, e1));
+            const __m256d h = _mm256_sub_pd(_mm256_add_pd(e, ePrev), _mm256_mul_pd(e1, two));
             xPrev = x;
             dPrev = d;
             ePrev = e;
@@ -134,12 +135,12 @@ struct Avx2Loop {
             u = _mm256_sub_pd(u, _mm256_mul_pd(a5, _mm256_load_pd(sp - 8)));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a4, _mm256_load_pd(yp - 8)));
             u = _mm256_sub_pd(u, _mm256_mul_pd(a3, p3));
-            u = _mm256_sub_pd(u, _mm256_mul_pd(a2, yPrev));
-            const __m128d y0 = _mm_sub_pd(low(u), _mm_mul_pd(a1, y1));
-            const __m128d yn = _mm_sub_pd(high(u), _mm_mul_pd(a1, y0));
+            // a2 in halves: the pair (y[n-2], y[n-1]) would wait for a join after y[n-1]; y[n] takes
+            // y[n-2], which is older, so only the a1 steps wait for the frame before.
+            const __m128d y0 = _mm_sub_pd(_mm_sub_pd(low(u), _mm_mul_pd(low(a2), y2)), _mm_mul_pd(a1, y1));
+            const __m128d yn = _mm_sub_pd(_mm_sub_pd(high(u), _mm_mul_pd(low(a2), y1)), _mm_mul_pd(a1, y0));
             p3 = join(y1, y0);
             y = join(y0, yn);
-            yPrev = y;
             _mm256_store_pd(yp, y);
             _mm256_store_pd(sp, p3);
             y2 = y0;
@@ -202,7 +203,6 @@ void measureFrames(MeasureState& st) {
     k.y1 = output(1);
     k.y2 = output(2);
     k.p3 = join(output(3), k.y2);
-    k.yPrev = join(k.y2, k.y1);
     _mm256_store_pd(pairs + 4 * 0, join(output(6), output(5)));
     _mm256_store_pd(pairs + 4 * 1, join(output(4), output(3)));
     _mm256_store_pd(pairs + 4 * 2, join(k.y2, k.y1));

@@ -20,7 +20,7 @@ namespace {
 
 template <bool Weighted>
 struct Sse2Loop {
-    __m128d guard, absMask, minusInfinity;
+    __m128d guard, absMask, minusInfinity, two;
     __m128d rc, rk, mc, mk2;
     __m128d b0, a1, a2, a3, a4, a5, a6;
     __m128d env, ms, pmax, mmax;
@@ -32,6 +32,7 @@ struct Sse2Loop {
         : guard(_mm_set1_pd(kScaledGuard)),
           absMask(_mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL))),
           minusInfinity(_mm_set1_pd(-std::numeric_limits<double>::infinity())),
+          two(_mm_set1_pd(2.0)),
           rc(_mm_set1_pd(st.releaseCoefficient)),
           rk(_mm_set1_pd(1.0 - st.releaseCoefficient)),
           mc(_mm_set1_pd(st.meanSquareCoefficient)),
@@ -70,7 +71,7 @@ struct Sse2Loop {
             // has no three-operand form): a - b is exactly -(b - a), so e is the same.
             const __m128d nd = _mm_sub_pd(x2, x);   // -d
             const __m128d e = _mm_sub_pd(nd2, nd);  // d - d2
-            const __m128d h = _mm_sub_pd(_mm_add_pd(e, e2), _mm_add_pd(e1, e1));
+            const __m128d h = _mm_sub_pd(_mm_add_pd(e, e2), _mm_mul_pd(e1, two));
             x2 = x1;
             x1 = x;
             nd2 = nd1;
@@ -88,7 +89,10 @@ struct Sse2Loop {
             y2 = y1;
             y1 = y;
         }
-        ms = _mm_max_pd(_mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(y, y)), minusInfinity);
+        // No -infinity floor frame by frame (AVX2 gets it free beside the envelope's): once NaN, or
+        // -infinity, the mean square stays so, and the maximum passes over both alike, so the floor
+        // is taken once, where the state goes out.
+        ms = _mm_add_pd(_mm_mul_pd(mc, ms), _mm_mul_pd(y, y));
         mmax = _mm_max_pd(ms, mmax);
         // For samples that are not NaN, L and R are never 0 (the offset) and their product never
         // underflows, so the sign of L * R is the exclusive or of their signs. A NaN makes the
@@ -178,7 +182,8 @@ void measureFrames(MeasureState& st) {
     }
     const __m128d up = _mm_set1_pd(kUnit);
     _mm_storeu_pd(st.peakEnvelope, _mm_mul_pd(k.env, up));
-    _mm_storeu_pd(st.meanSquare, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k.ms, k.mk2), up), up));
+    const __m128d ms = _mm_max_pd(k.ms, k.minusInfinity);
+    _mm_storeu_pd(st.meanSquare, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(ms, k.mk2), up), up));
     _mm_storeu_pd(st.peakMax, _mm_mul_pd(k.pmax, up));
     _mm_storeu_pd(st.meanSquareMax, _mm_mul_pd(_mm_mul_pd(_mm_mul_pd(k.mmax, k.mk2), up), up));
     st.correlation = _mm_cvtsd_f64(corr);
