@@ -61,16 +61,16 @@ const std::int32_t* table(int kMode) {
 }
 
 int position(const std::int32_t* t, std::int32_t level) {
-    // Binary search for the count of thresholds <= level (the tables rise strictly).
-    int lo = 0, hi = kLeds;
-    while (lo < hi) {
-        const int mid = (lo + hi) / 2;
-        if (t[mid] <= level)
-            lo = mid + 1;
-        else
-            hi = mid;
+    // The count of thresholds <= level (the tables rise strictly), by halving without a branch on
+    // the comparison: a level is as likely on either side, and every mispredicted branch cost more
+    // than the whole search takes now (it runs for each bar every block on the audio thread).
+    int lo = 0, len = kLeds;
+    while (len > 1) {
+        const int half = len / 2;
+        lo += t[lo + half - 1] <= level ? half : 0;
+        len -= half;
     }
-    return lo;
+    return lo + (t[lo] <= level ? 1 : 0);
 }
 
 }  // namespace ScaleTables
