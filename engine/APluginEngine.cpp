@@ -1,7 +1,7 @@
 #include "APluginEngine.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -29,10 +29,9 @@ constexpr double kLoudnessFactor = 1.414;
 // A full-scale run longer than any over length behaves the same however long it gets.
 constexpr std::int32_t kRunCeiling = 1 << 30;
 
-std::int64_t systemClock() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
+// Whole seconds are all the hold needs: time() reads them from the seconds the system keeps (no
+// system call, and, unlike the clock's full reading, no conversion from its ticks), once a block.
+std::int64_t systemClock() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::int32_t clampToInt32(std::int64_t v) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
@@ -481,12 +480,16 @@ void APluginEngine::publish(const BlockStatistics& stats) {
 
     MeterReadings& r = *readings;
     std::int32_t holdPosition[4];
-    for (int m = 0; m < 4; ++m)
-        holdPosition[m] =
-            holdChanged[m] ? ScaleTables::position(table, holdValue[m]) : r.holdPos[m].load(std::memory_order_relaxed);
+    for (int m = 0; m < 4; ++m) {
+        if (holdChanged[m]) lastHoldPosition[m] = ScaleTables::positionNear(table, holdValue[m], lastHoldPosition[m]);
+        holdPosition[m] = holdChanged[m] ? lastHoldPosition[m] : r.holdPos[m].load(std::memory_order_relaxed);
+    }
 
     r.ticksSincePublish.store(0, std::memory_order_relaxed);
-    for (int m = 0; m < 4; ++m) r.mergeBarPos(m, ScaleTables::position(table, level[m]));
+    for (int m = 0; m < 4; ++m) {
+        lastBarPosition[m] = ScaleTables::positionNear(table, level[m], lastBarPosition[m]);
+        r.mergeBarPos(m, lastBarPosition[m]);
+    }
     for (int m = 0; m < 4; ++m) r.holdPos[m].store(holdPosition[m], std::memory_order_relaxed);
     // A readout click during this block asks for totals from zero: do not show the old ones. The
     // click zeroes the published totals itself, so a total is written only over the value this

@@ -102,6 +102,8 @@ private:
     std::int32_t fullScaleRun[2] = {};
     std::int32_t overPending[2] = {};
     std::int32_t holdValue[4] = {};
+    // Where each bar and hold marker stood at the last block: where the search looks first.
+    int lastBarPosition[4] = {}, lastHoldPosition[4] = {};
     std::int32_t maxValue[4] = {};
     // The totals as this engine last wrote them into the readings (see publish).
     std::int32_t publishedMax[4] = {};

@@ -73,4 +73,10 @@ int position(const std::int32_t* t, std::int32_t level) {
     return lo + (t[lo] <= level ? 1 : 0);
 }
 
+int positionNear(const std::int32_t* t, std::int32_t level, int near) {
+    if (near >= 0 && near <= kLeds && (near == 0 || t[near - 1] <= level) && (near == kLeds || level < t[near]))
+        return near;
+    return position(t, level);
+}
+
 }  // namespace ScaleTables

@@ -18,5 +18,8 @@ double levelDb(int kMode, int k);
 
 // Number of entries at most `level`: 0 (dark bar) to 500 (full bar).
 int position(const std::int32_t* table, std::int32_t level);
+// The same, asking first whether it is still `near` (a bar mostly stays on its LED from one block
+// to the next; any near, even one from another table, gives the same answer).
+int positionNear(const std::int32_t* table, std::int32_t level, int near);
 
 }  // namespace ScaleTables
