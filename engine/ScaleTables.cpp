@@ -74,8 +74,13 @@ int position(const std::int32_t* t, std::int32_t level) {
 }
 
 int positionNear(const std::int32_t* t, std::int32_t level, int near) {
-    if (near >= 0 && near <= kLeds && (near == 0 || t[near - 1] <= level) && (near == kLeds || level < t[near]))
-        return near;
+    if (near < 0 || near > kLeds) return position(t, level);
+    // Entries beyond the ends as if the scale went on: below it everything is at most a level, above
+    // it nothing is.
+    const auto atMost = [&](int k) { return k < 0 || (k < kLeds && t[k] <= level); };
+    // Counted within two LEDs either way (where nine bars in ten are found), then checked.
+    const int p = near + atMost(near) + atMost(near + 1) - !atMost(near - 1) - !atMost(near - 2);
+    if (p >= 0 && p <= kLeds && atMost(p - 1) && !atMost(p)) return p;
     return position(t, level);
 }
 

@@ -75,9 +75,11 @@ TEST(ScaleTables, PositionNearGivesTheSearchesAnswerWhateverTheGuess) {
     const std::int32_t* t = ScaleTables::table(1);
     const std::int32_t* other = ScaleTables::table(2);
     for (const std::int32_t level : {-5, 0, t[0] - 1, t[0], t[249] - 1, t[249], other[300], t[499] - 1, t[499], 83886070})
-        for (const int near : {-1, 0, 1, 249, 250, 300, 499, 500, 501, ScaleTables::position(t, level)})
-            EXPECT_EQ(ScaleTables::positionNear(t, level, near), ScaleTables::position(t, level))
-                << "level " << level << ", near " << near;
+        for (const int guess : {-1, 0, 1, 249, 250, 300, 499, 500, 501}) {
+            const int right = ScaleTables::position(t, level);
+            for (const int near : {guess, right - 3, right - 2, right - 1, right, right + 1, right + 2, right + 3})
+                EXPECT_EQ(ScaleTables::positionNear(t, level, near), right) << "level " << level << ", near " << near;
+        }
 }
 
 }  // namespace
