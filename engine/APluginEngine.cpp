@@ -1,9 +1,9 @@
 #include "APluginEngine.h"
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <limits>
 
 #include "BandPassKernel.h"

@@ -47,20 +47,23 @@ struct MeasureState {
 //   t = m*s + y*y;  s = t > -inf ? t : -inf      (s the mean square ms divided by 2(1 - m))
 //   corr over groups of four frames (CorrelationSteps), the sign of L*R that of sign(L) ^ sign(R)
 // 2*e1 is exact, as e1 + e1 or as a multiply; the vector loops multiply, which leaves the adders,
-// their busiest units, one operation less a sample. The envelope takes |x| itself: x carries g already and is never 0. The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 - q)^4 (1 + q)^2 x, the
-// shape every set of the A-weighting has (WeightingCoefficients.h), as (1 - q^2)^2 by two
-// differences and (1 - q)^2 as e - 2e1 + e2: its zeros at DC are exact whatever b1..b6 were rounded
-// to, it takes four additions instead of six multiplies and six additions, and the AVX2 loop, whose
-// pairs of frames hold x2 and d2 in the pair before, needs only e1 from across its halves. The feedback adds each recursion's newest term last: a sample waits
-// for one multiply and one add after the previous one, not for the whole sum. The mean square
-// runs divided by its step 2(1 - m), which saves a multiply a sample; ms = s * 2(1 - m) where a
-// block's state or maximum is taken out, s = ms / 2(1 - m) where the state is taken in. A mean
-// square that would be NaN is -infinity instead, the same comparison as the envelope's (one
-// instruction for both in one register): not finite either, so it still starts over at the block's
-// end and never reads as a level. The results stay within a rounding of the plain
-// definition (tests/engine/ReferenceTest.cpp); the variants agree to the bit. The vector variants
-// run in units of 2^-23 of the scaled sample (the float sample itself, g scaled alike), which
-// leaves every rounding where it was and takes the conversion's multiply away.
+// their busiest units, one operation less a sample. The envelope takes |x| itself: x carries g
+// already and is never 0. The numerator b0*h is b0*(x - 2x1 - x2 + 4x3 - x4 - 2x5 + x6) = b0*(1 -
+// q)^4 (1 + q)^2 x, the shape every set of the A-weighting has (WeightingCoefficients.h), as (1 -
+// q^2)^2 by two differences and (1 - q)^2 as e - 2e1 + e2: its zeros at DC are exact whatever
+// b1..b6 were rounded to, it takes four additions instead of six multiplies and six additions, and
+// the AVX2 loop, whose pairs of frames hold x2 and d2 in the pair before, needs only e1 from across
+// its halves. The feedback adds each recursion's newest term last: a sample waits for one multiply
+// and one add after the previous one, not for the whole sum. The mean square runs divided by its
+// step 2(1 - m), which saves a multiply a sample; ms = s * 2(1 - m) where a block's state or
+// maximum is taken out, s = ms / 2(1 - m) where the state is taken in. A mean square that would be
+// NaN is -infinity instead, the same comparison as the envelope's (one instruction for both in one
+// register): not finite either, so it still starts over at the block's end and never reads as a
+// level. (Once NaN or -infinity it stays so, and the maximum passes over both alike: a loop that
+// keeps the two apart may take the floor once, where the state goes out.) The results stay within a
+// rounding of the plain definition (tests/engine/ReferenceTest.cpp); the variants agree to the bit.
+// The vector variants run in units of 2^-23 of the scaled sample (the float sample itself, g scaled
+// alike), which leaves every rounding where it was and takes the conversion's multiply away.
 using MeasureKernel = void (*)(MeasureState&);
 // For the vector variants: the filter's input history after the block, taken from the block's
 // last samples (and the history before it, for a block shorter than the history).
