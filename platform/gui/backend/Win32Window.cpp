@@ -18,6 +18,7 @@
 #include "CDrawContext.h"
 #include "PlatformWindow.h"
 #include "PlatformWindowClient.h"
+#include "PopupChoice.h"
 #include "PopupList.h"
 
 namespace VSTGUI {
@@ -476,8 +477,7 @@ private:
 // The pop-up list: a top-level pop-up window owned by the editor's top-level window, never
 // activated, with the mouse captured so that a click anywhere reaches it. Our loop takes the mouse
 // and keyboard messages before anyone else sees them (as a menu does) and dispatches the rest, so
-// the host keeps painting. The press that opened the list may still be held: letting go over an
-// entry after moving chooses it, as in a drag through a menu.
+// the host keeps painting.
 int32_t Win32Window::runPopup(PopupList& list) {
     if (!hwnd) return -1;
     const int32_t width = list.getWidth();
@@ -516,15 +516,9 @@ int32_t Win32Window::runPopup(PopupList& list) {
 
     POINT cursor{};
     GetCursorPos(&cursor);
-    const CPoint openedAt(cursor.x, cursor.y);
-    const bool heldAtOpen = buttonsHeld() != 0;
-    auto insideList = [&](const CPoint& p) { return p.h >= 0 && p.v >= 0 && p.h < width && p.v < height; };
-
-    int32_t chosen = -1;
-    bool done = false;
-    bool pressSeen = false;
+    PopupChoice choice(list, CPoint(cursor.x, cursor.y), buttonsHeld() != 0);
     ++modalDepth;
-    while (!done && hwnd) {
+    while (!choice.isDone() && hwnd) {
         if (GetCapture() != popup) break;  // taken by someone else (a switch to another program)
         MSG msg;
         if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -540,42 +534,18 @@ int32_t Win32Window::runPopup(PopupList& list) {
             // Captured: positions are relative to the list, and may lie outside it.
             const CPoint at = pointFromLParam(msg.lParam);
             switch (msg.message) {
-                case WM_MOUSEMOVE: {
-                    const int32_t over = list.entryAt(at);
-                    const int32_t highlight = list.isSelectable(over) ? over : -1;
-                    if (highlight != list.getHighlight()) {
-                        list.setHighlight(highlight);
-                        redraw();
-                    }
+                case WM_MOUSEMOVE:
+                    if (choice.pointerMoved(at)) redraw();
                     break;
-                }
                 case WM_LBUTTONDOWN:
                 case WM_MBUTTONDOWN:
-                case WM_RBUTTONDOWN:
-                    pressSeen = true;
-                    if (!insideList(at)) done = true;
-                    break;
+                case WM_RBUTTONDOWN: choice.buttonPressed(at); break;
                 case WM_LBUTTONUP:
                 case WM_MBUTTONUP:
                 case WM_RBUTTONUP: {
-                    const int32_t over = list.entryAt(at);
-                    if (!pressSeen) {
-                        // The release of the opening click: a choice only after a drag onto an entry.
-                        POINT now{};
-                        GetCursorPos(&now);
-                        const bool moved = std::abs(now.x - openedAt.h) > 3 || std::abs(now.y - openedAt.v) > 3;
-                        if (heldAtOpen && moved && list.isSelectable(over)) {
-                            chosen = over;
-                            done = true;
-                        }
-                        break;
-                    }
-                    if (list.isSelectable(over)) {
-                        chosen = over;
-                        done = true;
-                    } else if (!insideList(at)) {
-                        done = true;
-                    }
+                    POINT now{};
+                    GetCursorPos(&now);
+                    choice.buttonReleased(at, CPoint(now.x, now.y));
                     break;
                 }
                 default: break;  // the wheel and the non-client clicks do nothing here
@@ -585,19 +555,14 @@ int32_t Win32Window::runPopup(PopupList& list) {
         if (isKeyMessage(msg.message)) {
             if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) continue;
             switch (msg.wParam) {
-                case VK_ESCAPE: done = true; break;
-                case VK_RETURN:
-                    if (list.isSelectable(list.getHighlight())) {
-                        chosen = list.getHighlight();
-                        done = true;
-                    }
-                    break;
+                case VK_ESCAPE: choice.cancel(); break;
+                case VK_RETURN: choice.chooseHighlight(); break;
                 case VK_DOWN:
                 case VK_UP:
                     if (list.stepHighlight(msg.wParam == VK_DOWN ? 1 : -1)) redraw();
                     break;
                 case VK_MENU:
-                    done = true;  // Alt closes a menu
+                    choice.cancel();  // Alt closes a menu
                     break;
                 default: break;
             }
@@ -609,7 +574,7 @@ int32_t Win32Window::runPopup(PopupList& list) {
     --modalDepth;
     if (GetCapture() == popup) ReleaseCapture();
     DestroyWindow(popup);
-    return chosen;
+    return choice.getChosen();
 }
 
 LRESULT CALLBACK editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -14,6 +14,7 @@
 
 #include "CDrawContext.h"
 #include "PlatformWindowClient.h"
+#include "PopupChoice.h"
 #include "PopupList.h"
 #include "X11ErrorTrap.h"
 
@@ -437,10 +438,7 @@ int32_t X11Window::runPopup(PopupList& list) {
         if (lost.load()) return;
         if (popupPipe.put(popup, popupGc, listPixels, CRect(0, 0, width, height), true) > 0) popupPipe.flush();
     };
-    auto entryAtRoot = [&](int x, int y) { return list.entryAt(CPoint(x - originX, y - originY)); };
-    auto insideList = [&](int x, int y) {
-        return x >= originX && y >= originY && x < originX + width && y < originY + height;
-    };
+    auto inList = [&](int x, int y) { return CPoint(x - originX, y - originY); };
 
     // The grab needs the window viewable; a grab held by another client may take a moment to go.
     bool grabbed = false;
@@ -455,14 +453,14 @@ int32_t X11Window::runPopup(PopupList& list) {
         if (!grabbed) waitForEvents(10);
     }
 
-    int32_t chosen = -1;
-    bool done = !grabbed;
-    bool pressSeen = false;
-    if (!done) {
+    PopupChoice choice(list, openedAt, heldAtOpen);
+    if (!grabbed) {
+        choice.cancel();
+    } else {
         std::lock_guard<std::mutex> guard(lock());
         redraw();
     }
-    while (!done && !lost.load()) {
+    while (!choice.isDone() && !lost.load()) {
         bool pending = false;
         {
             std::lock_guard<std::mutex> guard(lock());
@@ -487,51 +485,24 @@ int32_t X11Window::runPopup(PopupList& list) {
             case VisibilityNotify:
             case UnmapNotify:
             case DestroyNotify: noteVisibility(event, popup); break;
-            case MotionNotify: {
-                const int32_t over = entryAtRoot(event.xmotion.x_root, event.xmotion.y_root);
-                const int32_t highlight = list.isSelectable(over) ? over : -1;
-                if (highlight != list.getHighlight()) {
-                    list.setHighlight(highlight);
-                    redraw();
-                }
+            case MotionNotify:
+                if (choice.pointerMoved(inList(event.xmotion.x_root, event.xmotion.y_root))) redraw();
                 break;
-            }
             case ButtonPress:
                 if (event.xbutton.button > Button3) break;  // wheel
-                pressSeen = true;
-                if (!insideList(event.xbutton.x_root, event.xbutton.y_root)) done = true;
+                choice.buttonPressed(inList(event.xbutton.x_root, event.xbutton.y_root));
                 break;
-            case ButtonRelease: {
+            case ButtonRelease:
                 if (event.xbutton.button > Button3) break;
-                const int x = event.xbutton.x_root;
-                const int y = event.xbutton.y_root;
-                const int32_t over = entryAtRoot(x, y);
-                if (!pressSeen) {
-                    // The release of the opening click: a choice only after a drag onto an entry.
-                    const bool moved = std::abs(x - openedAt.h) > 3 || std::abs(y - openedAt.v) > 3;
-                    if (heldAtOpen && moved && list.isSelectable(over)) {
-                        chosen = over;
-                        done = true;
-                    }
-                    break;
-                }
-                if (list.isSelectable(over)) {
-                    chosen = over;
-                    done = true;
-                } else if (!insideList(x, y)) {
-                    done = true;
-                }
+                choice.buttonReleased(inList(event.xbutton.x_root, event.xbutton.y_root),
+                                      CPoint(event.xbutton.x_root, event.xbutton.y_root));
                 break;
-            }
             case KeyPress: {
                 const KeySym key = XLookupKeysym(&event.xkey, 0);
                 if (key == XK_Escape) {
-                    done = true;
+                    choice.cancel();
                 } else if (key == XK_Return || key == XK_KP_Enter) {
-                    if (list.isSelectable(list.getHighlight())) {
-                        chosen = list.getHighlight();
-                        done = true;
-                    }
+                    choice.chooseHighlight();
                 } else if ((key == XK_Down || key == XK_Up) && list.stepHighlight(key == XK_Down ? 1 : -1)) {
                     redraw();
                 }
@@ -557,7 +528,7 @@ int32_t X11Window::runPopup(PopupList& list) {
         XSync(display, False);
         X11ErrorTrap::instance().takeError(display);
     }
-    return chosen;
+    return choice.getChosen();
 }
 
 std::unique_ptr<PlatformWindow> createNativeWindow(void* parent, int32_t width, int32_t height,
