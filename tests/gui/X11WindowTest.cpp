@@ -438,12 +438,14 @@ TEST_F(X11Frame, StaleParentFallsBackHeadlessAndHostErrorsStillReachTheHost) {
 }
 
 // The server shows what the surface holds on every TrueColor layout it may offer, whether or not
-// it shares memory with us.
+// it shares memory with us, and whether or not the image pipe has a connection of its own.
 struct ServerCase {
     const char* name;
     tvlm_test::XvfbOptions options;
     bool sharesMemory;
+    bool ownConnection;
     int tolerance;  // 16 bits per pixel keep 5 or 6 bits of a channel
+    bool full = false;  // the server takes only the window's main connection
 };
 
 class X11Server : public X11Frame, public ::testing::WithParamInterface<ServerCase> {
@@ -455,11 +457,21 @@ TEST_P(X11Server, WindowShowsTheHeadlessPicture) {
     if (!tvlm_test::XvfbServer::toolInstalled("xwd")) GTEST_SKIP() << "xwd (x11-apps) is not installed";
     if (GetParam().options.ownIpcNamespace && !tvlm_test::XvfbServer::toolInstalled("unshare"))
         GTEST_SKIP() << "unshare (util-linux) is not installed";
+    // Clients that fill the server but for one place, given back once the window is open.
+    std::vector<Display*> fillers;
+    if (GetParam().full) {
+        while (Display* filler = XOpenDisplay(server->display().c_str())) fillers.push_back(filler);
+        ASSERT_FALSE(fillers.empty());
+        XCloseDisplay(fillers.back());
+        fillers.pop_back();
+    }
     openFrame();
+    for (Display* filler : fillers) XCloseDisplay(filler);
     XWindowAttributes a;
     ASSERT_TRUE(XGetWindowAttributes(host, child, &a));
     EXPECT_EQ(a.depth, GetParam().options.depth);
     EXPECT_EQ(x11().imagePipe().sharesMemory(), GetParam().sharesMemory);
+    EXPECT_EQ(x11().imagePipe().ownConnection(), GetParam().ownConnection);
     PixelSurface shot;
     ASSERT_TRUE(tvlm_test::captureWindow(child, shot));
     EXPECT_EQ(mismatchesAgainstHeadlessTwin(shot, GetParam().tolerance), 0);
@@ -474,10 +486,12 @@ TEST_P(X11Server, WindowShowsTheHeadlessPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(X11Frame, X11Server,
-                         ::testing::Values(ServerCase{"Depth24SharedMemory", {24, true, false}, true, 0},
-                                           ServerCase{"Depth16", {16, true, false}, true, 8},
-                                           ServerCase{"NoSharedMemoryExtension", {24, false, false}, false, 0},
-                                           ServerCase{"SegmentOutOfTheServersReach", {24, true, true}, false, 0}),
+                         ::testing::Values(ServerCase{"Depth24SharedMemory", {24, true, false}, true, true, 0},
+                                           ServerCase{"Depth16", {16, true, false}, true, true, 8},
+                                           ServerCase{"NoSharedMemoryExtension", {24, false, false}, false, false, 0},
+                                           ServerCase{"SegmentOutOfTheServersReach", {24, true, true}, false, false, 0},
+                                           ServerCase{"NoPlaceForASecondConnection", {24, true, false, 64}, true,
+                                                      false, 0, true}),
                          [](const ::testing::TestParamInfo<ServerCase>& serverCase) {
                              return std::string(serverCase.param.name);
                          });

@@ -69,6 +69,11 @@ XvfbServer::XvfbServer(const XvfbOptions& options) {
             argv.push_back("-extension");
             argv.push_back("MIT-SHM");
         }
+        const std::string maxClients = std::to_string(options.maxClients);
+        if (options.maxClients > 0) {
+            argv.push_back("-maxclients");
+            argv.push_back(maxClients.c_str());
+        }
         argv.push_back(nullptr);
         execv(argv[0], const_cast<char* const*>(argv.data()));
         _exit(127);

@@ -12,6 +12,7 @@ struct XvfbOptions {
     int depth = 24;                // of the root window: 16, 24 or 32 bits per pixel TrueColor
     bool sharedMemory = true;      // false: the server offers no MIT-SHM extension
     bool ownIpcNamespace = false;  // true: the server cannot reach our shared memory, as a remote one
+    int maxClients = 0;            // the server's limit of clients (a power of two from 64); 0: its own
 };
 
 class XvfbServer {
