@@ -216,7 +216,7 @@ void X11ImagePipe::flush() {
         if (own && ++flushes % kFlushesPerDrain == 0) {
             char discarded[256];
             ssize_t got = 0;
-            while ((got = recv(ownSocket, discarded, sizeof discarded, MSG_DONTWAIT)) > 0) {
+            while ((got = recv(xcb_get_file_descriptor(own), discarded, sizeof discarded, MSG_DONTWAIT)) > 0) {
             }
             if (got == 0) closeOwnConnection();  // the server closed it; the main connection carries on
         }
@@ -253,9 +253,7 @@ void X11ImagePipe::send(Drawable target, GC gc, int32_t left, int32_t top, int32
             queue[queued++] = put;
             if (queued == kQueueLength) writeQueued();
         } else {
-            xcb_shm_put_image(xcb, put.drawable, put.gc, put.total_width, put.total_height, put.src_x, put.src_y,
-                              put.src_width, put.src_height, put.dst_x, put.dst_y, put.depth, put.format, 0,
-                              put.shmseg, 0);
+            putThroughMain(put);
         }
     } else {
         XPutImage(display, target, gc, image, left, top, left, top, width, height);
@@ -264,13 +262,17 @@ void X11ImagePipe::send(Drawable target, GC gc, int32_t left, int32_t top, int32
     pixels += static_cast<uint64_t>(width) * height;
 }
 
+void X11ImagePipe::putThroughMain(const xcb_shm_put_image_request_t& put) {
+    xcb_shm_put_image(xcb, put.drawable, put.gc, put.total_width, put.total_height, put.src_x, put.src_y,
+                      put.src_width, put.src_height, put.dst_x, put.dst_y, put.depth, put.format, 0, put.shmseg, 0);
+}
+
 void X11ImagePipe::openOwnConnection() {
     own = xcb_connect(DisplayString(display), nullptr);
     if (xcb_connection_has_error(own) == 0) {
         const xcb_query_extension_reply_t* extension = xcb_get_extension_data(own, &xcb_shm_id);
         if (extension && extension->present && xcb_connection_has_error(own) == 0) {
             shmOpcode = extension->major_opcode;
-            ownSocket = xcb_get_file_descriptor(own);
             queued = 0;
             flushes = 0;
             return;
@@ -280,10 +282,11 @@ void X11ImagePipe::openOwnConnection() {
 }
 
 void X11ImagePipe::writeQueued() {
+    const int fd = xcb_get_file_descriptor(own);
     const auto* from = reinterpret_cast<const char*>(queue);
     std::size_t left = static_cast<std::size_t>(queued) * sizeof queue[0];
     while (left > 0) {
-        const ssize_t written = ::send(ownSocket, from, left, MSG_DONTWAIT | MSG_NOSIGNAL);
+        const ssize_t written = ::send(fd, from, left, MSG_DONTWAIT | MSG_NOSIGNAL);
         if (written > 0) {
             from += written;
             left -= static_cast<std::size_t>(written);
@@ -293,7 +296,7 @@ void X11ImagePipe::writeQueued() {
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             // The server is behind with our requests: wait for room, as a blocking write would,
             // but not for ever.
-            pollfd room{ownSocket, POLLOUT, 0};
+            pollfd room{fd, POLLOUT, 0};
             if (poll(&room, 1, 1000) > 0 && (room.revents & POLLOUT)) continue;
         }
         break;
@@ -306,19 +309,13 @@ void X11ImagePipe::writeQueued() {
     const int32_t pending = queued;
     queued = 0;
     closeOwnConnection();
-    for (int32_t i = 0; i < pending; ++i) {
-        const xcb_shm_put_image_request_t& put = queue[i];
-        xcb_shm_put_image(xcb, put.drawable, put.gc, put.total_width, put.total_height, put.src_x, put.src_y,
-                          put.src_width, put.src_height, put.dst_x, put.dst_y, put.depth, put.format, 0, put.shmseg,
-                          0);
-    }
+    for (int32_t i = 0; i < pending; ++i) putThroughMain(queue[i]);
     xcb_flush(xcb);
 }
 
 void X11ImagePipe::closeOwnConnection() {
     if (own) xcb_disconnect(own);
     own = nullptr;
-    ownSocket = -1;
     queued = 0;
 }
 

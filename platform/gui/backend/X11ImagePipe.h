@@ -68,6 +68,7 @@ private:
     static int32_t updateRow(const uint32_t* in, unsigned char* line, int32_t count, bool whole, int32_t& last,
                              Convert convert);
     void send(Drawable target, GC gc, int32_t left, int32_t top, int32_t right, int32_t bottom);
+    void putThroughMain(const xcb_shm_put_image_request_t& put);
     void openOwnConnection();
     // Writes the queued requests to the own connection; on failure it is given up and they go
     // through the main connection instead.
@@ -77,7 +78,6 @@ private:
     Display* display = nullptr;
     xcb_connection_t* xcb = nullptr;  // the display's XCB side, for shared puts
     xcb_connection_t* own = nullptr;  // the pipe's own connection, written to directly
-    int ownSocket = -1;
     uint8_t shmOpcode = 0;
     static constexpr int32_t kQueueLength = 64;
     xcb_shm_put_image_request_t queue[kQueueLength] = {};
