@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "CRect.h"
+
 namespace VSTGUI {
 
 namespace {
@@ -43,7 +45,7 @@ void PopupChoice::chooseHighlight() {
 }
 
 bool PopupChoice::inside(const CPoint& at) const {
-    return at.h >= 0 && at.v >= 0 && at.h < list.getWidth() && at.v < list.getHeight();
+    return CRect(0, 0, list.getWidth(), list.getHeight()).pointInside(at);
 }
 
 void PopupChoice::choose(int32_t entry) {
