@@ -31,8 +31,8 @@ for preset in "${presets[@]}"; do
   # and then dies as it starts or exits, for reasons of Wine's own (about one in a thousand on a
   # loaded machine), and a shared machine can starve a test that drives Xvfb or a host. The
   # summary below names every test that needed the second run.
-  retry=(--repeat until-pass:2)
-  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$test_jobs" --output-on-failure --timeout 600 "${retry[@]}" |
+  if ! "${runner[@]}" ctest --test-dir "build/$preset" -j "$test_jobs" --output-on-failure --timeout 600 \
+    --repeat until-pass:2 |
     tee "build/$preset/test-run.log"; then
     status=1
   fi
